@@ -1,0 +1,308 @@
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "codepage.hpp"
+#include "console.hpp"
+#include "output.hpp"
+#include "platform.hpp"
+
+namespace console {
+namespace {
+
+// Standard input, decoded: buffer[next, end) is Windows-1254 text not yet read, and
+// buffer[end, end + undecoded) the start of a UTF-8 sequence whose other bytes have not arrived.
+constexpr std::size_t capacity = 1 << 16;
+char buffer[capacity];
+std::size_t next = 0;
+std::size_t end = 0;
+std::size_t undecoded = 0;
+bool ended = false;  // the end of input was seen; it stays ended
+bool at_line_start = true;
+
+// Reads more input, waiting for it if need be. False at the end of input.
+bool fill()
+{
+    if (ended) {
+        return false;
+    }
+    if (next > 0) {
+        std::memmove(buffer, buffer + next, end - next + undecoded);
+        end -= next;
+        next = 0;
+    }
+    output::flush();  // a prompt must be visible before the read waits
+    const std::size_t start = end;
+    const std::size_t got = platform::read_input(buffer + end + undecoded, capacity - end - undecoded);
+    if (got == 0) {
+        ended = true;
+    }
+    const auto done = codepage::decode_utf8(buffer + start, undecoded + got, ended);
+    end = start + done.written;
+    undecoded = undecoded + got - done.consumed;
+    std::memmove(buffer + end, buffer + start + done.consumed, undecoded);
+    return end > start || !ended;
+}
+
+// Makes at least `count` characters available if input holds that many. False if it does not.
+bool have(std::size_t count)
+{
+    while (end - next < count) {
+        if (!fill()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The character `ahead` places on, or end_of_input.
+int peek(std::size_t ahead = 0)
+{
+    return have(ahead + 1) ? static_cast<unsigned char>(buffer[next + ahead]) : end_of_input;
+}
+
+int take()
+{
+    const int c = peek();
+    if (c != end_of_input) {
+        ++next;
+        at_line_start = c == '\n';
+    }
+    return c;
+}
+
+bool is_space(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool is_digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool is_sign(int c)
+{
+    return c == '+' || c == '-';
+}
+
+void skip_space()
+{
+    while (is_space(peek())) {
+        take();
+    }
+}
+
+// Reads the rest of a text that did not fit, up to (not including) `stop`, and says so.
+void drop_rest(bool (*stop)(int), std::size_t capacity_left, overflow rest, const char* what)
+{
+    if (stop(peek())) {
+        return;
+    }
+    while (!stop(peek())) {
+        take();
+    }
+    if (rest == overflow::warn) {
+        warn("%s too long, cut to %zu characters", what, capacity_left);
+    }
+}
+
+bool ends_word(int c)
+{
+    return c == end_of_input || is_space(c);
+}
+
+bool ends_line(int c)
+{
+    return c == end_of_input || c == '\n';
+}
+
+}  // namespace
+
+status try_read(int& value)
+{
+    skip_space();
+    const int first = peek();
+    const std::size_t digits_at = is_sign(first) ? 1 : 0;
+    if (first == end_of_input) {
+        return status::end_of_input;
+    }
+    if (!is_digit(peek(digits_at))) {
+        return status::not_a_number;
+    }
+    const bool negative = first == '-';
+    if (digits_at == 1) {
+        take();
+    }
+    // Accumulated as a negative number, which reaches one further than a positive one. All the
+    // digits are consumed, also those of a number too large to hold.
+    const long long limit = negative ? INT_MIN : -static_cast<long long>(INT_MAX);
+    long long number = 0;
+    bool fits = true;
+    while (is_digit(peek())) {
+        const int digit = take() - '0';
+        if (fits) {
+            number = number * 10 - digit;
+            fits = number >= limit;
+        }
+    }
+    if (!fits) {
+        return status::out_of_range;
+    }
+    value = static_cast<int>(negative ? number : -number);
+    return status::stored;
+}
+
+status try_read(float& value)
+{
+    skip_space();
+    if (peek() == end_of_input) {
+        return status::end_of_input;
+    }
+    // Find the extent of the number without consuming it: [sign] digits [. digits] or
+    // [sign] . digits, then an exponent if one follows with at least one digit.
+    std::size_t length = is_sign(peek()) ? 1 : 0;
+    std::size_t mantissa_digits = 0;
+    while (is_digit(peek(length))) {
+        ++length;
+        ++mantissa_digits;
+    }
+    if (peek(length) == '.') {
+        ++length;
+        while (is_digit(peek(length))) {
+            ++length;
+            ++mantissa_digits;
+        }
+    }
+    if (mantissa_digits == 0) {
+        return status::not_a_number;
+    }
+    if (peek(length) == 'e' || peek(length) == 'E') {
+        const std::size_t sign = is_sign(peek(length + 1)) ? 1 : 0;
+        if (is_digit(peek(length + 1 + sign))) {
+            length += 1 + sign;
+            while (is_digit(peek(length))) {
+                ++length;
+            }
+        }
+    }
+    // 0x... is hexadecimal to strtof, and no decimal number the console accepts.
+    const std::size_t zero_at = is_sign(peek()) ? 1 : 0;
+    if (peek(zero_at) == '0' && (peek(zero_at + 1) == 'x' || peek(zero_at + 1) == 'X')) {
+        return status::not_a_number;
+    }
+    char text[512];
+    const bool too_long = length >= sizeof text;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const int c = take();
+        if (!too_long) {
+            text[kept++] = static_cast<char>(c);
+        }
+    }
+    if (too_long) {
+        return status::out_of_range;
+    }
+    text[kept] = '\0';
+    const float number = std::strtof(text, nullptr);
+    if (std::isinf(number)) {
+        return status::out_of_range;
+    }
+    value = number;
+    return status::stored;
+}
+
+status try_read_word(char* buffer, std::size_t capacity, overflow rest)
+{
+    skip_space();
+    if (peek() == end_of_input) {
+        return status::end_of_input;
+    }
+    std::size_t length = 0;
+    while (length + 1 < capacity && !ends_word(peek())) {
+        buffer[length++] = static_cast<char>(take());
+    }
+    buffer[length] = '\0';
+    drop_rest(ends_word, capacity - 1, rest, "word");
+    return status::stored;
+}
+
+status try_read_line(char* buffer, std::size_t capacity, overflow rest)
+{
+    if (peek() == end_of_input) {
+        return status::end_of_input;
+    }
+    std::size_t length = 0;
+    while (length + 1 < capacity && !ends_line(peek())) {
+        buffer[length++] = static_cast<char>(take());
+    }
+    buffer[length] = '\0';
+    drop_rest(ends_line, capacity - 1, rest, "line");
+    if (peek() == '\n') {
+        take();
+    }
+    return status::stored;
+}
+
+status try_read_char(char& c)
+{
+    const int got = take();
+    if (got == end_of_input) {
+        return status::end_of_input;
+    }
+    c = static_cast<char>(got);
+    return status::stored;
+}
+
+int get_char()
+{
+    return take();
+}
+
+void read(int& value)
+{
+    if (const status got = try_read(value); got != status::stored) {
+        fail(got);
+    }
+}
+
+void read(float& value)
+{
+    if (const status got = try_read(value); got != status::stored) {
+        fail(got);
+    }
+}
+
+void read_char(char& c)
+{
+    if (const status got = try_read_char(c); got != status::stored) {
+        fail(got);
+    }
+}
+
+void discard_input()
+{
+    if (!at_line_start) {
+        while (!ends_line(peek())) {
+            take();
+        }
+        take();
+    }
+    if (platform::input_is_terminal()) {
+        next = end;
+        undecoded = 0;
+        platform::discard_typeahead();
+    }
+}
+
+void wait_for_key()
+{
+    if (!platform::input_is_terminal()) {
+        return;
+    }
+    output::flush();
+    platform::read_key();
+}
+
+}  // namespace console

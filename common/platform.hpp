@@ -1,0 +1,35 @@
+// What the console library needs from the operating system. One implementation per platform;
+// nothing outside the library sees this header.
+#pragma once
+
+#include <cstddef>
+
+namespace console::platform {
+
+// Reads up to `size` bytes of standard input, waiting for at least one. Returns the count, or 0
+// at the end of input (a read error counts as the end of input).
+std::size_t read_input(char* buffer, std::size_t size);
+
+// Writes all `size` bytes to standard output; false when that failed.
+bool write_output(const char* data, std::size_t size);
+
+// Writes to standard error as well as it can; nothing is reported about that.
+void write_error(const char* data, std::size_t size);
+
+// The last system error as text, for a diagnostic.
+const char* last_error();
+
+// The name the program was started by, without its directory.
+const char* program_name();
+
+// Whether standard input is a terminal.
+bool input_is_terminal();
+
+// Drops what the terminal holds typed but not yet read.
+void discard_typeahead();
+
+// Waits on the terminal for one key, without echo and without Enter, and consumes all of its bytes.
+// The terminal's settings are restored before it returns, or before a signal ends the program.
+void read_key();
+
+}  // namespace console::platform

@@ -1,0 +1,187 @@
+// The console library on POSIX systems: standard input and output through read(2) and write(2),
+// the key wait through the terminal's non-canonical mode.
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iterator>
+
+#include "platform.hpp"
+
+namespace console::platform {
+
+std::size_t read_input(char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, size);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            return 0;
+        }
+    }
+}
+
+namespace {
+
+bool write_all(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size);
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += done;
+        size -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_output(const char* data, std::size_t size)
+{
+    return write_all(STDOUT_FILENO, data, size);
+}
+
+void write_error(const char* data, std::size_t size)
+{
+    const int saved = errno;
+    write_all(STDERR_FILENO, data, size);
+    errno = saved;
+}
+
+const char* last_error()
+{
+    return std::strerror(errno);
+}
+
+const char* program_name()
+{
+    return program_invocation_short_name;
+}
+
+namespace {
+enum class known { not_yet, no, yes } terminal = known::not_yet;
+}
+
+bool input_is_terminal()
+{
+    if (terminal == known::not_yet) {
+        terminal = ::isatty(STDIN_FILENO) == 1 ? known::yes : known::no;
+    }
+    return terminal == known::yes;
+}
+
+void discard_typeahead()
+{
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+namespace {
+
+// The settings to put back, for the signal handlers as well as for the normal way out.
+struct termios saved_settings;
+
+// The signals that end a program by default and can reach it during the key wait. SIGINT is among
+// them for a kill(1) from outside: Ctrl-C itself is read as a key.
+constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+struct sigaction previous_actions[std::size(ending_signals)];
+
+void restore_and_die(int signal)
+{
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+bool read_byte(unsigned char& byte)
+{
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+        if (got == 1) {
+            return true;
+        }
+        if (got == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// Whether another byte arrives within a moment: the rest of an escape sequence comes at once.
+bool more_follows()
+{
+    struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 50) == 1;
+}
+
+// Consumes the bytes of one key: a single byte, a UTF-8 character, or an escape sequence.
+void consume_key()
+{
+    unsigned char byte = 0;
+    if (!read_byte(byte)) {
+        return;
+    }
+    if (byte >= 0xC0) {
+        const int rest = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+        for (int i = 0; i < rest && more_follows() && read_byte(byte); ++i) {
+        }
+        return;
+    }
+    if (byte != 0x1B || !more_follows() || !read_byte(byte)) {
+        return;
+    }
+    if (byte == 'O') {
+        if (more_follows()) {
+            read_byte(byte);
+        }
+        return;
+    }
+    if (byte != '[') {
+        return;  // Alt with a key
+    }
+    // A control sequence: parameter bytes up to a final byte from '@' to '~'.
+    while (more_follows() && read_byte(byte) && (byte < 0x40 || byte > 0x7E)) {
+    }
+}
+
+}  // namespace
+
+void read_key()
+{
+    if (::tcgetattr(STDIN_FILENO, &saved_settings) != 0) {
+        return;
+    }
+    struct sigaction restoring = {};
+    restoring.sa_handler = restore_and_die;
+    sigemptyset(&restoring.sa_mask);
+    for (const int signal : ending_signals) {
+        sigaddset(&restoring.sa_mask, signal);
+    }
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+        ::sigaction(ending_signals[i], &restoring, &previous_actions[i]);
+    }
+
+    struct termios raw = saved_settings;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+        consume_key();
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+    }
+
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+        ::sigaction(ending_signals[i], &previous_actions[i], nullptr);
+    }
+}
+
+}  // namespace console::platform
