@@ -1,0 +1,2 @@
+// The dialogues of the arithmetic programs.
+#include "support/dialogue.hpp"

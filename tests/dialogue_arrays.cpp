@@ -1,0 +1,2 @@
+// The dialogues of the arrays programs.
+#include "support/dialogue.hpp"

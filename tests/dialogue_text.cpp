@@ -1,0 +1,2 @@
+// The dialogues of the text programs.
+#include "support/dialogue.hpp"

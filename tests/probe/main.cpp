@@ -1,0 +1,153 @@
+// Drives the console library for its tests: each argument is one operation, done in order, and
+// each read reports what it did on standard output as one line.
+//
+//   d f        try_read of an int / a float        D F   the plain reads
+//   wN WN      try_read_word, capacity N (warn / drop)
+//   lN LN      try_read_line, capacity N (warn / drop)
+//   c          try_read_char                       g     get_char
+//   x          discard_input                       k     wait_for_key
+//   pTEXT      print TEXT                          sMS   sleep MS milliseconds
+//   r          get_char until the end of input, reported as one line
+// Texts are reported in hexadecimal, so that every byte is seen as it is.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "console.hpp"
+
+namespace {
+
+const char* name_of(console::status s)
+{
+    switch (s) {
+    case console::status::stored:
+        return "stored";
+    case console::status::not_a_number:
+        return "not_a_number";
+    case console::status::out_of_range:
+        return "out_of_range";
+    case console::status::end_of_input:
+        return "end_of_input";
+    }
+    return "?";
+}
+
+void print_hex(const char* text, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        console::print("%02x", static_cast<unsigned char>(text[i]));
+    }
+}
+
+template <std::size_t N>
+void text_read(char op, console::overflow rest)
+{
+    char buffer[N];
+    std::memset(buffer, '#', N);
+    const bool line = op == 'l' || op == 'L';
+    const console::status got =
+        line ? console::try_read_line(buffer, rest) : console::try_read_word(buffer, rest);
+    console::print("%c %s", op, name_of(got));
+    if (got == console::status::stored) {
+        console::print(" ");
+        print_hex(buffer, N);  // the whole buffer, to show that nothing beyond the text changed
+    }
+    console::print("\n");
+}
+
+void text_read(char op, int capacity)
+{
+    const auto rest = op == 'w' || op == 'l' ? console::overflow::warn : console::overflow::drop;
+    switch (capacity) {
+    case 1:
+        return text_read<1>(op, rest);
+    case 2:
+        return text_read<2>(op, rest);
+    case 4:
+        return text_read<4>(op, rest);
+    case 10:
+        return text_read<10>(op, rest);
+    case 100:
+        return text_read<100>(op, rest);
+    default:
+        console::fail("no buffer of capacity %d", capacity);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (int a = 1; a < argc; ++a) {
+        const char op = argv[a][0];
+        const char* rest = argv[a] + 1;
+        switch (op) {
+        case 'd': {
+            int value = -7;
+            const console::status got = console::try_read(value);
+            console::print("d %s %d\n", name_of(got), value);
+            break;
+        }
+        case 'D': {
+            int value = 0;
+            console::read(value);
+            console::print("D %d\n", value);
+            break;
+        }
+        case 'f': {
+            float value = -7.0F;
+            const console::status got = console::try_read(value);
+            console::print("f %s %.9g\n", name_of(got), static_cast<double>(value));
+            break;
+        }
+        case 'F': {
+            float value = 0;
+            console::read(value);
+            console::print("F %.9g\n", static_cast<double>(value));
+            break;
+        }
+        case 'w':
+        case 'W':
+        case 'l':
+        case 'L':
+            text_read(op, std::atoi(rest));
+            break;
+        case 'c': {
+            char c = '#';
+            const console::status got = console::try_read_char(c);
+            console::print("c %s %02x\n", name_of(got), static_cast<unsigned char>(c));
+            break;
+        }
+        case 'g':
+            console::print("g %d\n", console::get_char());
+            break;
+        case 'x':
+            console::discard_input();
+            console::print("x\n");
+            break;
+        case 'k':
+            console::wait_for_key();
+            console::print("k\n");
+            break;
+        case 'p':
+            console::print("%s", rest);
+            break;
+        case 's':
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest)));
+            break;
+        case 'r': {
+            console::print("r ");
+            for (int c = console::get_char(); c != console::end_of_input; c = console::get_char()) {
+                console::print("%02x", c);
+            }
+            console::print("\n");
+            break;
+        }
+        default:
+            console::fail("unknown operation %s", argv[a]);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+// A dialogue table row: a program, what is typed into it, and exactly what it must write.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace support {
+
+struct dialogue {
+    std::string name;  // the test's name: letters, digits and underscores
+    std::string program;
+    std::string input;   // standard input, all of it; closed after it
+    std::string output;  // standard output, byte for byte
+    int status = 0;
+    std::string error = {};  // standard error, byte for byte
+};
+
+// Runs the row's program through pipes and compares all three results.
+void expect_dialogue(const dialogue& row);
+
+// For INSTANTIATE_TEST_SUITE_P: the row's name as the test's name.
+std::string dialogue_name(const testing::TestParamInfo<dialogue>& info);
+
+// A row's table prints as its name in failure messages.
+void PrintTo(const dialogue& row, std::ostream* out);
+
+}  // namespace support

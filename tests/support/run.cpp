@@ -1,0 +1,453 @@
+#include "run.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace support {
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+// Output beyond this is a runaway program; the run is stopped.
+constexpr std::size_t output_limit = 64 << 20;
+
+void check(bool ok, const char* what)
+{
+    if (!ok) {
+        throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+    }
+}
+
+struct pipe_pair {
+    int read = -1;
+    int write = -1;
+    pipe_pair()
+    {
+        int fds[2];
+        check(::pipe2(fds, O_CLOEXEC) == 0, "pipe");
+        read = fds[0];
+        write = fds[1];
+    }
+};
+
+void close_fd(int& fd)
+{
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+void ignore_sigpipe()
+{
+    static const bool done = [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    static_cast<void>(done);
+}
+
+std::vector<char*> argv_of(const std::string& path, std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Starts the program with the given descriptors as its standard streams (-1: closed).
+pid_t start(std::string_view program, std::vector<std::string> arguments, int in, int out, int err)
+{
+    ignore_sigpipe();
+    const std::string path = program_path(program);
+    std::vector<char*> argv = argv_of(path, arguments);
+    const pid_t pid = ::fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        const int targets[] = {in, out, err};
+        for (int fd = 0; fd < 3; ++fd) {
+            if (targets[fd] < 0) {
+                ::close(fd);
+            } else if (targets[fd] != fd) {
+                ::dup2(targets[fd], fd);
+            } else {
+                ::fcntl(fd, F_SETFD, 0);
+            }
+        }
+        ::execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Reads what is there; false at the end of the stream.
+bool drain(int& fd, std::string& into)
+{
+    char chunk[65536];
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got > 0) {
+        into.append(chunk, static_cast<std::size_t>(got));
+        return true;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return true;
+    }
+    close_fd(fd);
+    return false;
+}
+
+// Records how the child ended if it has; false while it runs.
+bool ended(pid_t pid, int& status, int& signal)
+{
+    int raw = 0;
+    if (::waitpid(pid, &raw, WNOHANG) != pid) {
+        return false;
+    }
+    if (WIFEXITED(raw)) {
+        status = WEXITSTATUS(raw);
+    } else if (WIFSIGNALED(raw)) {
+        signal = WTERMSIG(raw);
+    }
+    return true;
+}
+
+// Waits for the child's end until `deadline`, then kills it.
+void reap(pid_t pid, clock::time_point deadline, int& status, int& signal, bool& timed_out)
+{
+    while (!ended(pid, status, signal)) {
+        if (clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            timed_out = true;
+            return;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+int remaining_ms(clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<duration>(deadline - clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+}  // namespace
+
+std::string program_path(std::string_view name)
+{
+    if (name == "console-probe") {
+        return std::string(PROBE_DIR) + "/console-probe";
+    }
+    return std::string(PROGRAM_DIR) + "/" + std::string(name);
+}
+
+outcome run(std::string_view program, std::string_view input, const options& how)
+{
+    pipe_pair in;
+    pipe_pair out;
+    pipe_pair err;
+    int out_target = out.write;
+    int full = -1;
+    if (how.output == output_to::full_device) {
+        full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        check(full >= 0, "open /dev/full");
+        out_target = full;
+    } else if (how.output == output_to::closed) {
+        out_target = -1;
+    }
+    const pid_t pid = start(program, how.arguments, in.read, out_target, err.write);
+    close_fd(in.read);
+    close_fd(out.write);
+    close_fd(err.write);
+    close_fd(full);
+    ::fcntl(in.write, F_SETFL, O_NONBLOCK);
+
+    outcome result;
+    const auto deadline = clock::now() + how.timeout;
+    std::size_t sent = 0;
+    if (input.empty()) {
+        close_fd(in.write);
+    }
+    while ((out.read >= 0 || err.read >= 0) && clock::now() < deadline) {
+        pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
+        if (::poll(fds, 3, remaining_ms(deadline)) < 0 && errno != EINTR) {
+            break;
+        }
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            drain(out.read, result.out);
+        }
+        if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            drain(err.read, result.err);
+        }
+        if ((fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            const ssize_t done = ::write(in.write, input.data() + sent, input.size() - sent);
+            if (done > 0) {
+                sent += static_cast<std::size_t>(done);
+            }
+            if ((done < 0 && errno != EAGAIN && errno != EINTR) || sent == input.size()) {
+                close_fd(in.write);
+            }
+        }
+        if (result.out.size() + result.err.size() > output_limit) {
+            break;
+        }
+    }
+    close_fd(in.write);
+    close_fd(out.read);
+    close_fd(err.read);
+    reap(pid, deadline, result.status, result.signal, result.timed_out);
+    return result;
+}
+
+session::session(std::string_view program, std::vector<std::string> arguments)
+{
+    pipe_pair in;
+    pipe_pair out;
+    pipe_pair err;
+    pid_ = start(program, std::move(arguments), in.read, out.write, err.write);
+    ::close(in.read);
+    ::close(out.write);
+    ::close(err.write);
+    in_ = in.write;
+    out_fd_ = out.read;
+    err_fd_ = err.read;
+}
+
+session::~session()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    close_fd(in_);
+    close_fd(out_fd_);
+    close_fd(err_fd_);
+}
+
+void session::send(std::string_view bytes) const
+{
+    while (!bytes.empty() && in_ >= 0) {
+        const ssize_t done = ::write(in_, bytes.data(), bytes.size());
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+}
+
+void session::close_input()
+{
+    close_fd(in_);
+}
+
+bool session::pump(duration limit)
+{
+    pollfd fds[2] = {{out_fd_, POLLIN, 0}, {err_fd_, POLLIN, 0}};
+    if (::poll(fds, 2, static_cast<int>(limit.count())) <= 0) {
+        return false;
+    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        drain(out_fd_, out_);
+    }
+    if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        drain(err_fd_, err_);
+    }
+    return true;
+}
+
+bool session::wait_for(std::string_view text, duration limit)
+{
+    const auto deadline = clock::now() + limit;
+    while (out_.find(text) == std::string::npos) {
+        if (clock::now() >= deadline || (out_fd_ < 0 && err_fd_ < 0)) {
+            return false;
+        }
+        pump(duration(remaining_ms(deadline)));
+    }
+    return true;
+}
+
+bool session::still_running_after(duration limit)
+{
+    const auto deadline = clock::now() + limit;
+    while (clock::now() < deadline) {
+        if (!pump(duration(remaining_ms(deadline)))) {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    if (pid_ > 0 && ended(pid_, status_, signal_)) {
+        pid_ = 0;
+    }
+    return pid_ > 0;
+}
+
+outcome session::finish(duration limit)
+{
+    close_input();
+    const auto deadline = clock::now() + limit;
+    while ((out_fd_ >= 0 || err_fd_ >= 0) && clock::now() < deadline) {
+        pump(duration(remaining_ms(deadline)));
+    }
+    outcome result;
+    if (pid_ > 0) {
+        reap(pid_, deadline, status_, signal_, result.timed_out);
+    }
+    pid_ = -1;
+    result.status = status_;
+    result.signal = signal_;
+    result.out = out_;
+    result.err = err_;
+    return result;
+}
+
+terminal::terminal(std::string_view program, std::vector<std::string> arguments)
+{
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    check(master_ >= 0, "posix_openpt");
+    check(::grantpt(master_) == 0 && ::unlockpt(master_) == 0, "grantpt");
+    const std::string slave_name = ::ptsname(master_);
+    slave_ = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    check(slave_ >= 0, "open pseudo-terminal");
+    check(::tcgetattr(slave_, &before_) == 0, "tcgetattr");
+
+    ignore_sigpipe();
+    const std::string path = program_path(program);
+    std::vector<char*> argv = argv_of(path, arguments);
+    pid_ = ::fork();
+    check(pid_ >= 0, "fork");
+    if (pid_ == 0) {
+        ::setsid();
+        const int tty = ::open(slave_name.c_str(), O_RDWR);
+        if (tty < 0) {
+            _exit(126);
+        }
+        ::ioctl(tty, TIOCSCTTY, 0);
+        for (int fd = 0; fd < 3; ++fd) {
+            ::dup2(tty, fd);
+        }
+        ::execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+}
+
+terminal::~terminal()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    close_fd(master_);
+    close_fd(slave_);
+}
+
+void terminal::type(std::string_view keys) const
+{
+    while (!keys.empty()) {
+        const ssize_t done = ::write(master_, keys.data(), keys.size());
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        keys.remove_prefix(static_cast<std::size_t>(done));
+    }
+}
+
+bool terminal::pump(duration limit)
+{
+    pollfd fd = {master_, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(limit.count())) <= 0) {
+        return false;
+    }
+    char chunk[4096];
+    const ssize_t got = ::read(master_, chunk, sizeof chunk);
+    if (got > 0) {
+        screen_.append(chunk, static_cast<std::size_t>(got));
+    }
+    return got > 0;
+}
+
+bool terminal::wait_for(std::string_view text, duration limit)
+{
+    const auto deadline = clock::now() + limit;
+    while (screen_.find(text) == std::string::npos) {
+        if (clock::now() >= deadline) {
+            return false;
+        }
+        pump(duration(remaining_ms(deadline)));
+    }
+    return true;
+}
+
+bool terminal::still_running_after(duration limit)
+{
+    const auto deadline = clock::now() + limit;
+    while (clock::now() < deadline) {
+        pump(duration(remaining_ms(deadline)));
+    }
+    if (pid_ > 0 && ended(pid_, status_, signal_)) {
+        pid_ = 0;
+    }
+    return pid_ > 0;
+}
+
+void terminal::send_signal(int signal) const
+{
+    if (pid_ > 0) {
+        ::kill(pid_, signal);
+    }
+}
+
+struct termios terminal::settings() const
+{
+    struct termios now {};
+    ::tcgetattr(slave_, &now);
+    return now;
+}
+
+outcome terminal::finish(duration limit)
+{
+    const auto deadline = clock::now() + limit;
+    outcome result;
+    while (pid_ > 0 && !ended(pid_, status_, signal_)) {
+        if (clock::now() >= deadline) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            result.timed_out = true;
+            break;
+        }
+        pump(10ms);
+    }
+    pid_ = -1;
+    while (pump(20ms)) {
+    }
+    result.status = status_;
+    result.signal = signal_;
+    result.out = screen_;
+    return result;
+}
+
+bool same_settings(const struct termios& a, const struct termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+}  // namespace support

@@ -1,0 +1,109 @@
+// Runs the suite's programs for the tests: with standard input fed from bytes and the output
+// captured through pipes, or in a pseudo-terminal with keys sent to it. No shell is involved, and
+// every wait has a time limit so that a hanging program fails its test instead of stalling it.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace support {
+
+using namespace std::chrono_literals;
+using duration = std::chrono::milliseconds;
+
+// The path of a built program (or of the library's probe) by its name.
+std::string program_path(std::string_view name);
+
+// How a run ended.
+struct outcome {
+    std::string out;         // standard output, or what the terminal showed
+    std::string err;         // standard error (pipes only; in a terminal it is part of `out`)
+    int status = -1;         // exit status, or -1 if the program did not exit by itself
+    int signal = 0;          // the signal that ended it, or 0
+    bool timed_out = false;  // it was killed for taking too long
+    bool exited(int expected) const { return status == expected && signal == 0 && !timed_out; }
+};
+
+// Where standard output goes.
+enum class output_to { pipe, full_device, closed };
+
+struct options {
+    duration timeout = 10s;
+    output_to output = output_to::pipe;
+    std::vector<std::string> arguments = {};
+};
+
+// Runs `program` with `input` on its standard input, which is then closed.
+outcome run(std::string_view program, std::string_view input, const options& how = {});
+
+// A program running with pipes on its standard streams, for a dialogue step by step.
+class session {
+public:
+    explicit session(std::string_view program, std::vector<std::string> arguments = {});
+    ~session();
+    session(const session&) = delete;
+    session& operator=(const session&) = delete;
+
+    void send(std::string_view bytes) const;
+    void close_input();
+    // Waits until standard output holds `text` (from its start); false if it does not in time.
+    bool wait_for(std::string_view text, duration limit = 5s);
+    // Whether the program is still running after `limit`.
+    bool still_running_after(duration limit);
+    const std::string& output() const { return out_; }
+    // Closes standard input and waits for the end.
+    outcome finish(duration limit = 10s);
+
+private:
+    bool pump(duration limit);
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_fd_ = -1;
+    int err_fd_ = -1;
+    std::string out_;
+    std::string err_;
+    int status_ = -1;
+    int signal_ = 0;
+};
+
+// A program running in a pseudo-terminal, as on a console: keys are typed into it, and what it
+// writes appears on the screen with the terminal's echo and line discipline.
+class terminal {
+public:
+    explicit terminal(std::string_view program, std::vector<std::string> arguments = {});
+    ~terminal();
+    terminal(const terminal&) = delete;
+    terminal& operator=(const terminal&) = delete;
+
+    void type(std::string_view keys) const;
+    // Waits until the screen holds `text` anywhere after `from`; false if it does not in time.
+    bool wait_for(std::string_view text, duration limit = 5s);
+    bool still_running_after(duration limit);
+    void send_signal(int signal) const;
+    const std::string& screen() const { return screen_; }
+    // The terminal's settings as they are now (after the program has ended: as it left them).
+    struct termios settings() const;
+    // The settings the terminal had before the program started.
+    const struct termios& settings_before() const { return before_; }
+    outcome finish(duration limit = 10s);
+
+private:
+    bool pump(duration limit);
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int slave_ = -1;
+    std::string screen_;
+    struct termios before_ {};
+    int status_ = -1;
+    int signal_ = 0;
+};
+
+// Whether two terminal settings agree on everything a program may change.
+bool same_settings(const struct termios& a, const struct termios& b);
+
+}  // namespace support

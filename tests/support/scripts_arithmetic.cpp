@@ -1,0 +1,7 @@
+#include "scripts.hpp"
+
+namespace support {
+
+const std::vector<script> arithmetic_scripts = {};
+
+}  // namespace support
