@@ -82,8 +82,9 @@ std::string student_prompts(int students = 3)
     std::string text;
     for (int i = 1; i <= students; ++i) {
         const std::string n = std::to_string(i);
-        text += n + ". ogrencinin ismi : " + n + ". ogrencinin notu : " + n +
-                ". ogrencinin dogum tarihi (gun ay yil) : ";
+        text.append(n).append(". ogrencinin ismi : ");
+        text.append(n).append(". ogrencinin notu : ");
+        text.append(n).append(". ogrencinin dogum tarihi (gun ay yil) : ");
     }
     return text;
 }
