@@ -4,8 +4,8 @@
 
 #include "console.hpp"
 
-// The weighted grade is worked out in x87 extended precision, a 64-bit significand, as the
-// suite's reference platform does: that precision decides the last digit written for grades with
+// The weighted grade is worked out in extended precision, a 64-bit significand (long double on
+// x86 with GCC, Clang and MinGW): that precision decides the last digit written for grades with
 // finer fractions (56.7 and 20.4 give 34.920002, where double arithmetic gives 34.919998). Where
 // long double is narrower the card would show other digits, so such a build is refused.
 static_assert(std::numeric_limits<long double>::digits == 64,
