@@ -1,0 +1,122 @@
+// The text programs on a terminal, and how they write their output.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+
+#include "support/run.hpp"
+
+namespace {
+
+using namespace support;
+
+// The rest of the letter line is dropped on a terminal too, where the line arrives whole.
+TEST(LetterCounter, CyclesOnATerminal)
+{
+    terminal t("letter-counter");
+    ASSERT_TRUE(t.wait_for("Enter a sentence : "));
+    t.type("bir iki uc\n");
+    ASSERT_TRUE(t.wait_for("Enter a letter : "));
+    t.type("ix\n");
+    ASSERT_TRUE(t.wait_for("kullanilmaktadir.\r\nEnter a sentence : ")) << t.screen();
+    EXPECT_TRUE(t.still_running_after(100ms));
+    t.type("10 20 30\n");
+    ASSERT_TRUE(t.wait_for("10 20 30\r\n\r\nEnter a letter : ")) << t.screen();
+    t.type("0\n");
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_EQ(got.out,
+              "\r\nEnter a sentence : bir iki uc\r\n\r\nEnter a letter : ix\r\n"
+              "Girilen cumlede i karakteri 3 kez kullanilmaktadir."
+              "\r\nEnter a sentence : 10 20 30\r\n\r\nEnter a letter : 0\r\n"
+              "Girilen cumlede 0 karakteri 3 kez kullanilmaktadir.");
+}
+
+TEST(CharacterCounter, WaitsForEnterAfterItsResults)
+{
+    terminal t("character-counter");
+    ASSERT_TRUE(t.wait_for("Enter a sentence : "));
+    t.type("iki uc\n");
+    ASSERT_TRUE(t.wait_for("1space(s)"));
+    EXPECT_TRUE(t.still_running_after(200ms)) << "ended before Enter";
+    t.type("\n");
+    EXPECT_TRUE(t.finish().exited(0));
+}
+
+TEST(WordInitials, WaitsForOneKeyWithoutEchoOrEnter)
+{
+    terminal t("word-initials");
+    ASSERT_TRUE(t.wait_for("Please enter a text : "));
+    t.type("bugun hava\n");
+    ASSERT_TRUE(t.wait_for("bh"));
+    EXPECT_TRUE(t.still_running_after(200ms)) << "ended before a key";
+    t.type("q");
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_EQ(got.out, "Please enter a text : bugun hava\r\nbh");
+    EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
+}
+
+// What a program writes on its standard output, one string per write call: its standard output is
+// a packet socket, which keeps each write a message of its own.
+std::vector<std::string> writes_of(const std::string& program, const std::string& input, int& status)
+{
+    std::array<int, 2> in{};
+    std::array<int, 2> out{};
+    if (::pipe(in.data()) != 0 || ::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, out.data()) != 0) {
+        ADD_FAILURE() << "no pipe or socket";
+        return {};
+    }
+    // Small enough for the pipe to hold it all before the program starts.
+    EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    ::close(in[1]);
+    const std::string path = program_path(program);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(in[0]);
+        ::close(out[0]);
+        ::close(out[1]);
+        ::execl(path.c_str(), path.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    std::vector<std::string> writes;
+    std::string message(1 << 17, '\0');
+    pollfd ready{out[0], POLLIN, 0};
+    while (::poll(&ready, 1, 10000) == 1) {
+        const ssize_t got = ::recv(out[0], message.data(), message.size(), 0);
+        if (got <= 0) {
+            break;
+        }
+        writes.emplace_back(message.data(), static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    int how = 0;
+    ::waitpid(pid, &how, 0);
+    status = WIFEXITED(how) ? WEXITSTATUS(how) : -1;
+    return writes;
+}
+
+// The prompt goes out before the read waits; the 99 copies all go out together at the end.
+TEST(NameRepeater, WritesItsCopiesInOneGo)
+{
+    int status = -1;
+    const std::vector<std::string> writes = writes_of("name-repeater", "Ali\n", status);
+    EXPECT_EQ(status, 0);
+    std::string copies;
+    for (int i = 0; i < 99; ++i) {
+        copies += "\nAli";
+    }
+    ASSERT_EQ(writes.size(), 2U);
+    EXPECT_EQ(writes[0], "Enter your name:");
+    EXPECT_EQ(writes[1], copies);
+}
+
+}  // namespace
