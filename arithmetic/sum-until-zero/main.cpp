@@ -1,0 +1,31 @@
+// Keeps a running sum of typed integers and writes it after each one, until the number 0.
+#include "console.hpp"
+#include "wrapping.hpp"
+
+int main()
+{
+    int number = 0;
+    int sum = 0;
+
+    while (true) {
+        console::print("Enter a number:");
+        const console::status got = console::try_read(number);
+        if (got == console::status::end_of_input) {
+            return 0;
+        }
+        if (got != console::status::stored) {
+            // The line that holds no number is dropped from where the read stopped, the text that
+            // stopped it included; nothing is added and the prompt comes again.
+            char rest[1];
+            console::try_read_line(rest, console::overflow::drop);
+            console::warn("%s",
+                          got == console::status::out_of_range ? "number out of range" : "not a number");
+            continue;
+        }
+        sum = wrapping::add(sum, number);
+        console::print("%d\n", sum);
+        if (number == 0) {
+            return 0;
+        }
+    }
+}
