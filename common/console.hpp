@@ -76,6 +76,10 @@ int get_char();
 // the last read stopped inside one; on a terminal, everything typed ahead as well.
 void discard_input();
 
+// Drops the rest of the current line from where the last read stopped, line break included, also
+// when that is the line's start: for a program that asks again after a line it could not use.
+void skip_line();
+
 // On a terminal, waits for one key, without echo and without Enter, and consumes it whole; the
 // terminal's settings are restored afterwards, also when a signal ends the program meanwhile.
 // Characters already read stay pending. When standard input is not a terminal, returns at once.

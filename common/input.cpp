@@ -281,13 +281,18 @@ void read_char(char& c)
     }
 }
 
+void skip_line()
+{
+    while (!ends_line(peek())) {
+        take();
+    }
+    take();
+}
+
 void discard_input()
 {
     if (!at_line_start) {
-        while (!ends_line(peek())) {
-            take();
-        }
-        take();
+        skip_line();
     }
     if (platform::input_is_terminal()) {
         next = end;

@@ -120,6 +120,12 @@ const std::vector<probe_case> read_cases = {
     {"discard_at_start", {"x", "l4"}, "ab\n", "x\nl stored 61620023\n"},
     {"discard_after_line_break_char", {"c", "x", "l4"}, "\nab\n", "c stored 0a\nx\nl stored 61620023\n"},
     {"discard_at_end", {"c", "x", "c"}, "ab", "c stored 61\nx\nc end_of_input 23\n"},
+    // Skipping a line drops it from where the last read stopped, also at the line's start.
+    {"skip_line_after_failed_read",
+     {"d", "d", "n", "d"},
+     "5\nabc 7\n8\n",
+     "d stored 5\nd not_a_number -7\nn\nd stored 8\n"},
+    {"skip_line_at_end", {"n", "g"}, "abc", "n\ng -1\n"},
     // The key wait consumes nothing when standard input is not a terminal.
     {"key_wait_on_pipe", {"k", "g"}, "q", "k\ng 113\n"},
 };

@@ -6,6 +6,7 @@
 //   lN LN      try_read_line, capacity N (warn / drop)
 //   c          try_read_char                       g     get_char
 //   x          discard_input                       k     wait_for_key
+//   n          skip_line
 //   pTEXT      print TEXT                          sMS   sleep MS milliseconds
 //   r          get_char until the end of input, reported as one line
 // Texts are reported in hexadecimal, so that every byte is seen as it is.
@@ -126,6 +127,10 @@ int main(int argc, char** argv)
         case 'x':
             console::discard_input();
             console::print("x\n");
+            break;
+        case 'n':
+            console::skip_line();
+            console::print("n\n");
             break;
         case 'k':
             console::wait_for_key();
