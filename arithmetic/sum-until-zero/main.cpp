@@ -14,10 +14,8 @@ int main()
             return 0;
         }
         if (got != console::status::stored) {
-            // The line that holds no number is dropped from where the read stopped, the text that
-            // stopped it included; nothing is added and the prompt comes again.
-            char rest[1];
-            console::try_read_line(rest, console::overflow::drop);
+            // The line that holds no number is dropped, nothing is added, and the prompt comes again.
+            console::skip_line();
             console::warn("%s",
                           got == console::status::out_of_range ? "number out of range" : "not a number");
             continue;
