@@ -160,45 +160,53 @@ status try_read(float& value)
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    // Find the extent of the number without consuming it: [sign] digits [. digits] or
-    // [sign] . digits, then an exponent if one follows with at least one digit.
-    std::size_t length = is_sign(peek()) ? 1 : 0;
-    std::size_t mantissa_digits = 0;
-    while (is_digit(peek(length))) {
-        ++length;
-        ++mantissa_digits;
-    }
-    if (peek(length) == '.') {
-        ++length;
-        while (is_digit(peek(length))) {
-            ++length;
-            ++mantissa_digits;
-        }
-    }
-    if (mantissa_digits == 0) {
+    // A number starts [sign] digit or [sign] . digit; anything else stays unread. 0x... is
+    // hexadecimal to strtof, and no decimal number the console accepts.
+    const std::size_t sign = is_sign(peek()) ? 1 : 0;
+    if (!is_digit(peek(sign)) && !(peek(sign) == '.' && is_digit(peek(sign + 1)))) {
         return status::not_a_number;
     }
-    if (peek(length) == 'e' || peek(length) == 'E') {
-        const std::size_t sign = is_sign(peek(length + 1)) ? 1 : 0;
-        if (is_digit(peek(length + 1 + sign))) {
-            length += 1 + sign;
-            while (is_digit(peek(length))) {
-                ++length;
-            }
-        }
-    }
-    // 0x... is hexadecimal to strtof, and no decimal number the console accepts.
-    const std::size_t zero_at = is_sign(peek()) ? 1 : 0;
-    if (peek(zero_at) == '0' && (peek(zero_at + 1) == 'x' || peek(zero_at + 1) == 'X')) {
+    if (peek(sign) == '0' && (peek(sign + 1) == 'x' || peek(sign + 1) == 'X')) {
         return status::not_a_number;
     }
+    // From here on the characters are consumed as they are scanned, so that looking ahead never
+    // reaches further than an exponent's first digit, however long the number.
     char text[512];
-    const bool too_long = length >= sizeof text;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < length; ++i) {
+    bool too_long = false;
+    const auto keep = [&] {
         const int c = take();
-        if (!too_long) {
+        if (kept + 1 < sizeof text) {
             text[kept++] = static_cast<char>(c);
+        } else {
+            too_long = true;
+        }
+    };
+    if (sign == 1) {
+        keep();
+    }
+    while (peek() == '0' && is_digit(peek(1))) {
+        take();  // leading zeros change nothing and take no room
+    }
+    while (is_digit(peek())) {
+        keep();
+    }
+    if (peek() == '.') {
+        keep();
+        while (is_digit(peek())) {
+            keep();
+        }
+    }
+    if (peek() == 'e' || peek() == 'E') {
+        const std::size_t exponent_sign = is_sign(peek(1)) ? 1 : 0;
+        if (is_digit(peek(1 + exponent_sign))) {
+            keep();
+            if (exponent_sign == 1) {
+                keep();
+            }
+            while (is_digit(peek())) {
+                keep();
+            }
         }
     }
     if (too_long) {

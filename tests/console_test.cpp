@@ -146,6 +146,16 @@ TEST(Reads, LongLineIsCutAndTheRestDropped)
     EXPECT_TRUE(got.exited(0));
 }
 
+// A real longer than the input buffer once made the read take the full buffer for the end of
+// input, so that the reads after it found nothing.
+TEST(Reads, LongRealIsOutOfRangeAndWhatFollowsStaysReadable)
+{
+    const std::string input = std::string(1 << 20, '1') + " 5 " + std::string(600, '0') + "1.5\n";
+    const outcome got = probe({"f", "d", "f"}, input);
+    EXPECT_EQ(got.out, "f out_of_range -7\nd stored 5\nf stored 1.5\n");
+    EXPECT_TRUE(got.exited(0));
+}
+
 TEST(Reads, UnicodeIsDecodedBeforeAnyReadSeesIt)
 {
     // ışık is four characters; € and ü are one each; ✓ is not in the code page; an invalid byte
