@@ -1,3 +1,5 @@
+#include "input.hpp"
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -119,6 +121,15 @@ bool ends_line(int c)
 }
 
 }  // namespace
+
+void input::reset()
+{
+    next = 0;
+    end = 0;
+    undecoded = 0;
+    ended = false;
+    at_line_start = true;
+}
 
 status try_read(int& value)
 {
