@@ -31,6 +31,8 @@ void require(bool holds, const char* what)
 
 constexpr std::size_t capacities[] = {1, 2, 4, 10, 100};
 constexpr std::size_t guard = 16;
+// An operation byte is a kind of operation and, for a text read, an index into capacities.
+constexpr unsigned operation_kinds = 13;
 constexpr unsigned char untouched = 0xA5;
 
 std::string decoded(std::string bytes)
@@ -85,8 +87,9 @@ void text_read(run_state& state, bool line, console::overflow rest, std::size_t 
 
 void operate(run_state& state, unsigned char op)
 {
-    const std::size_t capacity = capacities[(op / 12) % std::size(capacities)];
-    switch (op % 12) {
+    const std::size_t capacity = capacities[(op / operation_kinds) % std::size(capacities)];
+    const unsigned kind = op % operation_kinds;
+    switch (kind) {
     case 0: {
         int value = 0x5A5A5A5A;
         const console::status got = console::try_read(value);
@@ -108,7 +111,7 @@ void operate(run_state& state, unsigned char op)
     case 3:
     case 4:
     case 5:
-        text_read(state, op % 12 >= 4, op % 2 == 0 ? console::overflow::warn : console::overflow::drop,
+        text_read(state, kind >= 4, kind % 2 == 0 ? console::overflow::warn : console::overflow::drop,
                   capacity);
         break;
     case 6: {
@@ -132,6 +135,9 @@ void operate(run_state& state, unsigned char op)
         console::wait_for_key();
         break;
     case 10:
+        console::skip_line();
+        break;
+    case 11:
         // Echo what was read, a zero byte and the upper half included.
         console::print("%s", state.last_text.c_str());
         console::put_line(state.last_text.c_str());
