@@ -15,6 +15,14 @@
 
 #include <cstddef>
 
+// The printf dialect the format checks hold the formats to. On MinGW "printf" names the Microsoft
+// runtime's, which lacks %zu and %lld; the library formats with the C99 one everywhere.
+#if defined(__MINGW32__)
+#define CONSOLE_PRINTF_FORMAT gnu_printf
+#else
+#define CONSOLE_PRINTF_FORMAT printf
+#endif
+
 namespace console {
 
 // What a read did.
@@ -86,16 +94,16 @@ void skip_line();
 void wait_for_key();
 
 // printf, into the output buffer.
-[[gnu::format(printf, 1, 2)]] void print(const char* format, ...);
+[[gnu::format(CONSOLE_PRINTF_FORMAT, 1, 2)]] void print(const char* format, ...);
 // puts: the text, then a line break.
 void put_line(const char* text);
 // putchar: one byte, a zero byte included.
 void put_char(char c);
 
 // Writes "<program>: <message>" on standard error and goes on.
-[[gnu::format(printf, 1, 2)]] void warn(const char* format, ...);
+[[gnu::format(CONSOLE_PRINTF_FORMAT, 1, 2)]] void warn(const char* format, ...);
 // Writes "<program>: <message>" on standard error and ends the program with status 1.
-[[noreturn, gnu::format(printf, 1, 2)]] void fail(const char* format, ...);
+[[noreturn, gnu::format(CONSOLE_PRINTF_FORMAT, 1, 2)]] void fail(const char* format, ...);
 // Ends the program with status 1 for a read that stored nothing, saying why.
 [[noreturn]] void fail(status why);
 
