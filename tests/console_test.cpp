@@ -180,7 +180,7 @@ TEST(Reads, SequenceSplitAcrossWritesIsOneCharacter)
 TEST(Output, IsEncodedAsUtf8)
 {
     // 0xFC is ü, 0xFD ı, 0x80 €; 0x81 has no character and goes out unchanged.
-    const outcome got = probe({"pBug\xfcn \xfd \x80 \x81"}, "");
+    const outcome got = probe({"h427567fc6e20fd20802081"}, "");
     EXPECT_EQ(got.out, "Bugün ı € \x81");
 }
 

@@ -8,6 +8,8 @@
 //   x          discard_input                       k     wait_for_key
 //   n          skip_line
 //   pTEXT      print TEXT                          sMS   sleep MS milliseconds
+//   hHEX       print the bytes written in hexadecimal (for bytes a command line cannot carry
+//              everywhere: Windows passes arguments through its own code page)
 //   r          get_char until the end of input, reported as one line
 // Texts are reported in hexadecimal, so that every byte is seen as it is.
 #include <chrono>
@@ -138,6 +140,12 @@ int main(int argc, char** argv)
             break;
         case 'p':
             console::print("%s", rest);
+            break;
+        case 'h':
+            for (const char* digits = rest; digits[0] != '\0' && digits[1] != '\0'; digits += 2) {
+                const char pair[3] = {digits[0], digits[1], '\0'};
+                console::put_char(static_cast<char>(std::strtol(pair, nullptr, 16)));
+            }
             break;
         case 's':
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest)));

@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace support {
 namespace {
@@ -57,12 +60,25 @@ void ignore_sigpipe()
     static_cast<void>(done);
 }
 
-std::vector<char*> argv_of(const std::string& path, std::vector<std::string>& arguments)
+// The command that starts a program, before its path: empty for a program of this system, or for
+// instance `env WINEPREFIX=... wine` for a Windows program run under wine. Set by the build.
+const std::vector<std::string> launcher = {LAUNCHER};
+
+// The command line that starts `program` with `arguments`.
+std::vector<std::string> command_of(std::string_view program, std::vector<std::string> arguments)
+{
+    std::vector<std::string> command = launcher;
+    command.push_back(program_path(program));
+    command.insert(command.end(), std::make_move_iterator(arguments.begin()),
+                   std::make_move_iterator(arguments.end()));
+    return command;
+}
+
+std::vector<char*> argv_of(std::vector<std::string>& command)
 {
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
+    for (auto& word : command) {
+        argv.push_back(word.data());
     }
     argv.push_back(nullptr);
     return argv;
@@ -72,8 +88,8 @@ std::vector<char*> argv_of(const std::string& path, std::vector<std::string>& ar
 pid_t start(std::string_view program, std::vector<std::string> arguments, int in, int out, int err)
 {
     ignore_sigpipe();
-    const std::string path = program_path(program);
-    std::vector<char*> argv = argv_of(path, arguments);
+    std::vector<std::string> command = command_of(program, std::move(arguments));
+    std::vector<char*> argv = argv_of(command);
     const pid_t pid = ::fork();
     check(pid >= 0, "fork");
     if (pid == 0) {
@@ -87,7 +103,7 @@ pid_t start(std::string_view program, std::vector<std::string> arguments, int in
                 ::fcntl(fd, F_SETFD, 0);
             }
         }
-        ::execv(path.c_str(), argv.data());
+        ::execv(argv[0], argv.data());
         _exit(127);
     }
     return pid;
@@ -148,10 +164,8 @@ int remaining_ms(clock::time_point deadline)
 
 std::string program_path(std::string_view name)
 {
-    if (name == "console-probe") {
-        return std::string(PROBE_DIR) + "/console-probe";
-    }
-    return std::string(PROGRAM_DIR) + "/" + std::string(name);
+    const std::string dir = name == "console-probe" ? PROBE_DIR : PROGRAM_DIR;
+    return dir + "/" + std::string(name) + PROGRAM_SUFFIX;
 }
 
 outcome run(std::string_view program, std::string_view input, const options& how)
@@ -181,9 +195,14 @@ outcome run(std::string_view program, std::string_view input, const options& how
     if (input.empty()) {
         close_fd(in.write);
     }
+    // The program's end is the end of its output, even where its pipes stay open a while longer
+    // (under wine, wine's own processes hold them): what it wrote is in them by the time it ends.
+    bool exited = false;
     while ((out.read >= 0 || err.read >= 0) && clock::now() < deadline) {
+        exited = exited || ended(pid, result.status, result.signal);
         pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
-        if (::poll(fds, 3, remaining_ms(deadline)) < 0 && errno != EINTR) {
+        const int ready = ::poll(fds, 3, exited ? 0 : std::min(remaining_ms(deadline), 10));
+        if ((ready < 0 && errno != EINTR) || (ready == 0 && exited)) {
             break;
         }
         if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
@@ -208,7 +227,9 @@ outcome run(std::string_view program, std::string_view input, const options& how
     close_fd(in.write);
     close_fd(out.read);
     close_fd(err.read);
-    reap(pid, deadline, result.status, result.signal, result.timed_out);
+    if (!exited) {
+        reap(pid, deadline, result.status, result.signal, result.timed_out);
+    }
     return result;
 }
 
@@ -301,11 +322,17 @@ outcome session::finish(duration limit)
 {
     close_input();
     const auto deadline = clock::now() + limit;
+    bool exited = false;
     while ((out_fd_ >= 0 || err_fd_ >= 0) && clock::now() < deadline) {
-        pump(duration(remaining_ms(deadline)));
+        exited = exited || pid_ <= 0 || ended(pid_, status_, signal_);
+        // As in run(): once the program has ended, what is left to read is already there.
+        if (!pump(exited ? duration(0) : std::min(duration(remaining_ms(deadline)), duration(10))) &&
+            exited) {
+            break;
+        }
     }
     outcome result;
-    if (pid_ > 0) {
+    if (pid_ > 0 && !exited) {
         reap(pid_, deadline, status_, signal_, result.timed_out);
     }
     pid_ = -1;
@@ -327,8 +354,8 @@ terminal::terminal(std::string_view program, std::vector<std::string> arguments)
     check(::tcgetattr(slave_, &before_) == 0, "tcgetattr");
 
     ignore_sigpipe();
-    const std::string path = program_path(program);
-    std::vector<char*> argv = argv_of(path, arguments);
+    std::vector<std::string> command = command_of(program, std::move(arguments));
+    std::vector<char*> argv = argv_of(command);
     pid_ = ::fork();
     check(pid_ >= 0, "fork");
     if (pid_ == 0) {
@@ -341,7 +368,7 @@ terminal::terminal(std::string_view program, std::vector<std::string> arguments)
         for (int fd = 0; fd < 3; ++fd) {
             ::dup2(tty, fd);
         }
-        ::execv(path.c_str(), argv.data());
+        ::execv(argv[0], argv.data());
         _exit(127);
     }
 }
