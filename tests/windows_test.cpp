@@ -1,0 +1,68 @@
+// What the console library does on Windows beyond what it does everywhere: line ends typed or
+// piped as CR LF read as one line break. Driven through the probe, under wine.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run.hpp"
+
+namespace {
+
+using namespace support;
+
+struct line_end_case {
+    std::string name;
+    std::vector<std::string> operations;
+    std::string input;
+    std::string output;
+};
+
+void PrintTo(const line_end_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LineEnds : public testing::TestWithParam<line_end_case> {};
+
+TEST_P(LineEnds, CrLfIsOneLineBreak)
+{
+    const line_end_case& c = GetParam();
+    const outcome got = run("console-probe", c.input, {.arguments = c.operations});
+    EXPECT_EQ(got.out, c.output);
+    EXPECT_EQ(got.err, "");
+    EXPECT_TRUE(got.exited(0)) << "status " << got.status << " signal " << got.signal;
+}
+
+// As in the library's other tests, a text read shows its whole buffer in hexadecimal (# is 23).
+const line_end_case line_end_cases[] = {
+    {"lines",
+     {"l10", "l10", "l10"},
+     "ab\r\n\r\ncd\r\n",
+     "l stored 61620023232323232323\nl stored 00232323232323232323\nl stored 63640023232323232323\n"},
+    {"char_after_number", {"d", "c", "c"}, "12\r\nx", "d stored 12\nc stored 0a\nc stored 78\n"},
+    {"discard_rest_of_line", {"c", "x", "l4"}, "abc\r\nde\r\n", "c stored 61\nx\nl stored 64650023\n"},
+    // A CR without LF after it is an ordinary character, also as the last one of the input.
+    {"lone_cr_stays", {"r"}, "a\rb\r\r\n\r", "r 610d620d0a0d\n"},
+    // Only the pair is one line break: LF CR is a line break, then a CR.
+    {"lf_cr", {"r"}, "a\n\rb", "r 610a0d62\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, LineEnds, testing::ValuesIn(line_end_cases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(LineEnds, CrLfSplitAcrossWritesIsOneLineBreak)
+{
+    session s("console-probe", {"l10", "pnext", "l10"});
+    s.send("ab\r");
+    // The line is not complete until the LF comes.
+    EXPECT_TRUE(s.still_running_after(200ms));
+    EXPECT_EQ(s.output(), "");
+    s.send("\ncd\r\n");
+    EXPECT_TRUE(s.wait_for("next"));
+    const outcome got = s.finish();
+    EXPECT_EQ(got.out, "l stored 61620023232323232323\nnextl stored 63640023232323232323\n");
+    EXPECT_TRUE(got.exited(0));
+}
+
+}  // namespace
