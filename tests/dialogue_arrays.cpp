@@ -1,5 +1,6 @@
 // The dialogues of the arrays programs.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -68,14 +69,22 @@ TEST_P(Arrays, Dialogue)
 
 INSTANTIATE_TEST_SUITE_P(Arrays, Arrays, testing::ValuesIn(arrays), support::dialogue_name);
 
+// rand() of the Microsoft C runtime, which a Windows program draws from.
+int windows_rand(std::uint32_t& state)
+{
+    state = state * 214013U + 2531011U;
+    return static_cast<int>((state >> 16) & 0x7FFFU);
+}
+
 // What random-largest must write when seeded with `seed`: the same generator, drawn here.
 std::string random_largest_output(std::time_t seed)
 {
     std::srand(static_cast<unsigned>(seed));
+    auto state = static_cast<std::uint32_t>(seed);
     std::string out;
     int max = 0;
     for (int j = 0; j < 10; ++j) {
-        const int a = std::rand() % 100;
+        const int a = (support::windows_programs() ? windows_rand(state) : std::rand()) % 100;
         out += std::to_string(a) + "\n";
         max = std::max(max, a);
     }

@@ -168,6 +168,11 @@ std::string program_path(std::string_view name)
     return dir + "/" + std::string(name) + PROGRAM_SUFFIX;
 }
 
+bool windows_programs()
+{
+    return WINDOWS_PROGRAMS != 0;
+}
+
 outcome run(std::string_view program, std::string_view input, const options& how)
 {
     pipe_pair in;

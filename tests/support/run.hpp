@@ -20,6 +20,10 @@ using duration = std::chrono::milliseconds;
 // harness start it through a launcher, such as wine for a Windows program.
 std::string program_path(std::string_view name);
 
+// Whether the programs are Windows programs, run under wine: for the few results that come from
+// the system's C library, such as the numbers rand() draws.
+bool windows_programs();
+
 // How a run ended.
 struct outcome {
     std::string out;         // standard output, or what the terminal showed
