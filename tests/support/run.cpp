@@ -77,6 +77,7 @@ std::vector<std::string> command_of(std::string_view program, std::vector<std::s
 std::vector<char*> argv_of(std::vector<std::string>& command)
 {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (auto& word : command) {
         argv.push_back(word.data());
     }
