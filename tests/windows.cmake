@@ -16,6 +16,9 @@ set(program_suffix .exe)
 set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
 set(wine_environment WINEPREFIX=${wine_prefix} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
 set(launcher ${ENV_PROGRAM} -u DISPLAY -u WAYLAND_DISPLAY ${wine_environment} ${WINE_PROGRAM})
+# wine's server, started before the first program to stay until 10 s after the last, so that it
+# is not shutting down just as the next program starts.
+set(launcher_setup ${ENV_PROGRAM} ${wine_environment} ${WINESERVER_PROGRAM} --persistent=10)
 
 if(NOT EXISTS ${windows_build}/CMakeCache.txt)
     execute_process(

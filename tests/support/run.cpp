@@ -64,9 +64,42 @@ void ignore_sigpipe()
 // instance `env WINEPREFIX=... wine` for a Windows program run under wine. Set by the build.
 const std::vector<std::string> launcher = {LAUNCHER};
 
+// A command run once, before the first program, for the launcher: under wine it starts wine's
+// server to stay for the whole run (it ends a few seconds after the last program), where one that
+// stops between two programs can refuse the next one as it shuts down.
+const std::vector<std::string> launcher_setup = {LAUNCHER_SETUP};
+
+std::vector<char*> argv_of(std::vector<std::string>& command);
+
+void set_up_launcher()
+{
+    static const bool done = [] {
+        if (launcher_setup.empty()) {
+            return true;
+        }
+        std::vector<std::string> command = launcher_setup;
+        std::vector<char*> argv = argv_of(command);
+        const pid_t pid = ::fork();
+        check(pid >= 0, "fork");
+        if (pid == 0) {
+            // Nothing that outlives this command may hold a test's pipes or terminal.
+            const int null = ::open("/dev/null", O_RDWR);
+            for (int fd = 0; fd < 3; ++fd) {
+                ::dup2(null, fd);
+            }
+            ::execv(argv[0], argv.data());
+            _exit(127);
+        }
+        ::waitpid(pid, nullptr, 0);
+        return true;
+    }();
+    static_cast<void>(done);
+}
+
 // The command line that starts `program` with `arguments`.
 std::vector<std::string> command_of(std::string_view program, std::vector<std::string> arguments)
 {
+    set_up_launcher();
     std::vector<std::string> command = launcher;
     command.push_back(program_path(program));
     command.insert(command.end(), std::make_move_iterator(arguments.begin()),
