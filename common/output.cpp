@@ -7,6 +7,7 @@
 
 #include "codepage.hpp"
 #include "console.hpp"
+#include "format.hpp"
 #include "platform.hpp"
 
 namespace console {
@@ -51,6 +52,11 @@ void append(const char* text, std::size_t size)
     }
 }
 
+void append_piece(void* /*context*/, const char* text, std::size_t size)
+{
+    append(text, size);
+}
+
 }  // namespace
 
 void output::flush()
@@ -69,8 +75,14 @@ void output::flush()
 
 void print(const char* format, ...)
 {
-    char text[512];
     va_list arguments;
+    if (format::handles(format)) {
+        va_start(arguments, format);
+        format::write({append_piece, nullptr}, format, arguments);
+        va_end(arguments);
+        return;
+    }
+    char text[512];
     va_start(arguments, format);
     const int length = std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
