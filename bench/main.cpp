@@ -1,0 +1,310 @@
+// The suite's benchmark. Every program runs its scripted dialogue as a whole process, many times,
+// beside a C program that only returns 0 (the floor); the two streaming programs are fed a long
+// input through a pipe beside a plain stdio version of the same loop. Prints Markdown tables.
+//
+//   bench [--quick] [--runs N] [--traced-runs N]
+//
+// --quick runs everything a few times on short inputs, to see that it works (CI); its figures
+// mean little. Exits 0 when every run ended as it should, whether or not the targets were met.
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runner.hpp"
+#include "support/scripts.hpp"
+
+namespace {
+
+// Targets, as ratios against the floor or the peer from the same run.
+constexpr double time_target = 1.1;
+constexpr double memory_target = 1.1;
+constexpr double streaming_target = 1.5;
+
+struct settings {
+    bool quick = false;
+    int runs = 201;
+    int traced_runs = 11;
+    int stream_runs = 7;
+    int numbers = 1'000'000;
+    int cycles = 100'000;
+};
+
+struct measured {
+    std::string name;
+    std::string path;
+    std::string input;               // the whole script, for the timed runs
+    std::vector<std::string> lines;  // the same, line by line, for the traced run
+    std::vector<std::int64_t> times;
+    std::vector<long> peaks;
+    int waits = 0;
+    int writes = 0;
+};
+
+bool failed = false;
+
+void failure(const std::string& what)
+{
+    std::fprintf(stderr, "bench: %s\n", what.c_str());
+    failed = true;
+}
+
+template <typename T>
+T median(std::vector<T> values)
+{
+    if (values.empty()) {
+        return T{};
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double milliseconds(std::int64_t nanoseconds)
+{
+    return static_cast<double>(nanoseconds) / 1e6;
+}
+
+bool exists(const std::string& path)
+{
+    return ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string program(const std::string& name)
+{
+    return std::string(PROGRAM_DIR) + "/" + name;
+}
+
+std::string own(const std::string& name)
+{
+    return std::string(BENCH_DIR) + "/" + name;
+}
+
+std::vector<measured> scripted_cases()
+{
+    std::vector<measured> cases;
+    cases.push_back({"(floor: returns 0)", own("bench-floor"), "", {}, {}, {}, 0, 0});
+    for (const support::script& s : support::all_scripts()) {
+        measured m{s.program, program(s.program), support::input_of(s), {}, {}, {}, 0, 0};
+        for (const support::typed& line : s.lines) {
+            m.lines.push_back(line.text);
+        }
+        if (!exists(m.path)) {
+            failure(s.program + ": not built");
+            continue;
+        }
+        cases.push_back(m);
+    }
+    return cases;
+}
+
+void time_all(std::vector<measured>& cases, int runs)
+{
+    constexpr int warm_up = 3;
+    for (int round = 0; round < warm_up + runs; ++round) {
+        // Every round in another order, so that no program always follows the same one.
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            measured& m = cases[(k + static_cast<std::size_t>(round)) % cases.size()];
+            const bench::timed_run got = bench::run_timed(m.path, m.input);
+            if (got.status != 0) {
+                failure(m.name + ": exit status " + std::to_string(got.status) + " on its script");
+                return;
+            }
+            if (round >= warm_up) {
+                m.times.push_back(got.nanoseconds);
+            }
+        }
+    }
+}
+
+void trace_all(std::vector<measured>& cases, int runs)
+{
+    for (measured& m : cases) {
+        for (int i = 0; i < runs; ++i) {
+            bench::traced_run got;
+            std::string why;
+            if (!bench::run_traced(m.path, m.lines, got, why)) {
+                failure(m.name + ": " + why);
+                return;
+            }
+            if (got.status != 0) {
+                failure(m.name + ": exit status " + std::to_string(got.status) + " when typed line by line");
+            }
+            m.peaks.push_back(got.peak_kilobytes);
+            m.waits = std::max(m.waits, got.waits);
+            m.writes = std::max(m.writes, got.writes);
+        }
+    }
+}
+
+void print_scripted(const std::vector<measured>& cases)
+{
+    const double floor_time = milliseconds(median(cases.front().times));
+    const auto floor_peak = static_cast<double>(median(cases.front().peaks));
+    std::printf("| program | wall ms | vs floor | peak KiB | vs floor | waits | writes | targets |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---|\n");
+    int missed = 0;
+    for (const measured& m : cases) {
+        const double time = milliseconds(median(m.times));
+        const long peak = median(m.peaks);
+        const double time_ratio = time / floor_time;
+        const double memory_ratio = static_cast<double>(peak) / floor_peak;
+        std::string misses;
+        if (time_ratio > time_target) {
+            misses += " time";
+        }
+        if (memory_ratio > memory_target) {
+            misses += " memory";
+        }
+        if (m.writes > m.waits + 1) {
+            misses += " writes";
+        }
+        missed += misses.empty() ? 0 : 1;
+        std::printf("| %s | %.3f | %.2f | %ld | %.2f | %d | %d | %s |\n", m.name.c_str(), time, time_ratio,
+                    peak, memory_ratio, m.waits, m.writes,
+                    misses.empty() ? "met" : ("missed:" + misses).c_str());
+    }
+    std::printf("\n%d of %zu programs missed a target.\n", missed, cases.size() - 1);
+}
+
+// sum-until-zero's input: `count` numbers, none of them 0, then the 0 that ends it.
+std::string numbers_input(int count)
+{
+    std::string input;
+    std::uint32_t state = 1254;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1103515245U + 12345U;
+        int number = static_cast<int>((state >> 8) % 199999U) - 99999;
+        number = number == 0 ? 1 : number;
+        input += std::to_string(number);
+        input += '\n';
+    }
+    return input + "0\n";
+}
+
+// letter-counter's input: `count` cycles of a sentence and a letter, some letters with more
+// typed after them, and the 0 that ends it.
+std::string cycles_input(int count)
+{
+    const char* const sentences[] = {
+        "bir iki uc", "Merhaba",  "the quick brown fox jumps over the lazy dog",
+        "",           "10 20 30", "ekmek arasi kofte ve bir ayran lutfen, bir de salata olsun",
+    };
+    const char* const letters[] = {"i", "a", "M", "o", " ", "e", "ab", "k"};
+    std::string input;
+    for (int i = 1; i < count; ++i) {
+        input += sentences[static_cast<std::size_t>(i) % std::size(sentences)];
+        input += '\n';
+        input += letters[static_cast<std::size_t>(i) % std::size(letters)];
+        input += '\n';
+    }
+    return input + "son cumle 10 20 30\n0\n";
+}
+
+struct stream {
+    const char* name;
+    std::string what;
+    std::string input;
+};
+
+void print_streaming(const settings& how)
+{
+    const stream streams[] = {
+        {"sum-until-zero", std::to_string(how.numbers) + " numbers", numbers_input(how.numbers)},
+        {"letter-counter", std::to_string(how.cycles) + " cycles", cycles_input(how.cycles)},
+    };
+    std::printf("| program | input | program ms | stdio peer ms | peer / program | target |\n");
+    std::printf("|---|---|---:|---:|---:|---|\n");
+    for (const stream& s : streams) {
+        const std::string path = program(s.name);
+        const std::string peer = own(std::string("peer-") + s.name);
+        if (!exists(path)) {
+            std::printf("| %s | %s | not built yet | | | |\n", s.name, s.what.c_str());
+            continue;
+        }
+        bench::exit_code program_status = 0;
+        bench::exit_code peer_status = 0;
+        const std::string ours = bench::run_captured(path, s.input, program_status);
+        const std::string theirs = bench::run_captured(peer, s.input, peer_status);
+        if (program_status != 0 || peer_status != 0 || ours != theirs) {
+            failure(std::string(s.name) + ": the program and its stdio peer disagree on the streamed input");
+            continue;
+        }
+        std::vector<std::int64_t> program_times;
+        std::vector<std::int64_t> peer_times;
+        for (int i = 0; i < how.stream_runs; ++i) {
+            peer_times.push_back(bench::run_timed(peer, s.input).nanoseconds);
+            program_times.push_back(bench::run_timed(path, s.input).nanoseconds);
+        }
+        const double program_time = milliseconds(median(program_times));
+        const double peer_time = milliseconds(median(peer_times));
+        const double ratio = peer_time / program_time;
+        std::printf("| %s | %s | %.1f | %.1f | %.2f | %s |\n", s.name, s.what.c_str(), program_time,
+                    peer_time, ratio, ratio >= streaming_target ? "met" : "missed");
+    }
+}
+
+std::string cpu_model()
+{
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            return line.substr(line.find(':') + 2);
+        }
+    }
+    return "unknown";
+}
+
+bool parse(int argc, char** argv, settings& how)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--quick") {
+            how = {true, 5, 1, 1, 10'000, 1'000};
+        } else if (argument == "--runs" && i + 1 < argc) {
+            how.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--traced-runs" && i + 1 < argc) {
+            how.traced_runs = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: bench [--quick] [--runs N] [--traced-runs N]\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    settings how;
+    if (!parse(argc, argv, how)) {
+        return 2;
+    }
+    utsname system{};
+    ::uname(&system);
+    std::printf("# Benchmark%s\n\n%s, Linux %s, %ld processors; built with %s.\n\n",
+                how.quick ? " (quick)" : "", cpu_model().c_str(), system.release,
+                ::sysconf(_SC_NPROCESSORS_ONLN), COMPILER);
+
+    std::vector<measured> cases = scripted_cases();
+    time_all(cases, how.runs);
+    trace_all(cases, how.traced_runs);
+    std::printf(
+        "## Scripted dialogues\n\nMedian of %d runs each; peak memory is the median of %d traced runs; "
+        "waits and writes come from the script typed line by line.\n\n",
+        how.runs, how.traced_runs);
+    print_scripted(cases);
+
+    std::printf("\n## Streaming through a pipe\n\nMedian of %d runs each.\n\n", how.stream_runs);
+    print_streaming(how);
+    std::fflush(stdout);
+    return failed ? 1 : 0;
+}
