@@ -29,6 +29,88 @@ struct conversion {
     char letter = '\0';
 };
 
+// Fills the sink's room piece by piece and asks it for more when it is full; once the sink
+// refuses, nothing more is written.
+class writer {
+public:
+    explicit writer(sink& to) : to_(to), at_(to.room), end_(to.room + to.size) {}
+    writer(const writer&) = delete;
+    writer& operator=(const writer&) = delete;
+    ~writer() = default;
+
+    void put(const char* text, std::size_t size)
+    {
+        // In locals: a store through a char pointer could change any member.
+        char* at = at_;
+        while (size > 0) {
+            if (at == end_) {
+                at_ = at;
+                if (!more()) {
+                    return;
+                }
+                at = at_;
+                continue;
+            }
+            const std::size_t part = static_cast<std::size_t>(end_ - at) < size ? end_ - at : size;
+            copy(at, text, part);
+            at += part;
+            text += part;
+            size -= part;
+        }
+        at_ = at;
+    }
+
+    // Leaves the count of bytes written in the last room in the sink; false if it refused more.
+    bool finish()
+    {
+        to_.written = ok_ ? static_cast<std::size_t>(at_ - to_.room) : 0;
+        to_.ascii = (high_ & 0x8080808080808080U) == 0;
+        return ok_;
+    }
+
+private:
+    // Short pieces are the rule: copied inline, eight bytes at a time, the last eight overlapping,
+    // noting on the way whether any byte has its high bit set.
+    void copy(char* to, const char* from, std::size_t size)
+    {
+        std::uint64_t high = 0;
+        if (size >= sizeof(std::uint64_t)) {
+            std::uint64_t eight = 0;
+            for (std::size_t i = 0; i + sizeof eight < size; i += sizeof eight) {
+                std::memcpy(&eight, from + i, sizeof eight);
+                std::memcpy(to + i, &eight, sizeof eight);
+                high |= eight;
+            }
+            std::memcpy(&eight, from + size - sizeof eight, sizeof eight);
+            std::memcpy(to + size - sizeof eight, &eight, sizeof eight);
+            high_ |= high | eight;
+            return;
+        }
+        for (std::size_t i = 0; i < size; ++i) {
+            to[i] = from[i];
+            high |= static_cast<unsigned char>(from[i]);
+        }
+        high_ |= high;
+    }
+
+    bool more()
+    {
+        high_ = 0;  // the sink looks at what it takes itself
+        if (ok_) {
+            ok_ = to_.more(to_.context, static_cast<std::size_t>(at_ - to_.room), to_.room, to_.size);
+        }
+        at_ = to_.room;
+        end_ = ok_ ? to_.room + to_.size : to_.room;
+        return ok_;
+    }
+
+    sink& to_;
+    char* at_;
+    char* end_;
+    std::uint64_t high_ = 0;  // every byte written in this room, or-ed together
+    bool ok_ = true;
+};
+
 bool is_digit(char c)
 {
     return c >= '0' && c <= '9';
@@ -148,20 +230,20 @@ bool supported(const conversion& c)
     }
 }
 
-void pad(const sink& out, char with, int count)
+void pad(writer& out, char with, int count)
 {
     static constexpr char blanks[] = "                                ";
     static constexpr char zeros[] = "00000000000000000000000000000000";
     const char* const block = with == '0' ? zeros : blanks;
     constexpr int block_size = sizeof blanks - 1;
     for (; count > 0; count -= block_size) {
-        out.put(out.context, block, static_cast<std::size_t>(count < block_size ? count : block_size));
+        out.put(block, static_cast<std::size_t>(count < block_size ? count : block_size));
     }
 }
 
 // Writes prefix (a sign or 0x), `zeros` zeros and the body within the field's width.
-void field(const sink& out, const conversion& c, const char* prefix, int zeros, const char* body,
-           int body_size, bool zero_fill)
+void field(writer& out, const conversion& c, const char* prefix, int zeros, const char* body, int body_size,
+           bool zero_fill)
 {
     const int prefix_size = static_cast<int>(std::strlen(prefix));
     const int size = prefix_size + zeros + body_size;
@@ -169,9 +251,9 @@ void field(const sink& out, const conversion& c, const char* prefix, int zeros, 
     if (!c.left && !zero_fill) {
         pad(out, ' ', fill);
     }
-    out.put(out.context, prefix, static_cast<std::size_t>(prefix_size));
+    out.put(prefix, static_cast<std::size_t>(prefix_size));
     pad(out, '0', zeros + (!c.left && zero_fill ? fill : 0));
-    out.put(out.context, body, static_cast<std::size_t>(body_size));
+    out.put(body, static_cast<std::size_t>(body_size));
     if (c.left) {
         pad(out, ' ', fill);
     }
@@ -180,6 +262,13 @@ void field(const sink& out, const conversion& c, const char* prefix, int zeros, 
 // Writes `value` in `base` at the end of `end`, returning where the digits start.
 char* digits_of(std::uint64_t value, unsigned base, bool upper, char* end)
 {
+    if (base == 10) {  // the common case, by multiplication instead of division
+        do {
+            *--end = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        return end;
+    }
     const char* const set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     do {
         *--end = set[value % base];
@@ -238,7 +327,7 @@ long long signed_argument(length size, va_list& arguments)
     return va_arg(arguments, int);
 }
 
-void write_integer(const sink& out, const conversion& c, va_list& arguments)
+void write_integer(writer& out, const conversion& c, va_list& arguments)
 {
     std::uint64_t magnitude = 0;
     const char* prefix = "";
@@ -268,7 +357,7 @@ void write_integer(const sink& out, const conversion& c, va_list& arguments)
     field(out, c, prefix, zeros, start, size, c.zero && c.precision < 0);
 }
 
-void write_text(const sink& out, const conversion& c, const char* text, int size)
+void write_text(writer& out, const conversion& c, const char* text, int size)
 {
     field(out, c, "", 0, text, size, false);
 }
@@ -329,7 +418,7 @@ int fixed_digits(double magnitude, int precision, char* body)
     return size;
 }
 
-void write_fixed(const sink& out, const conversion& c, va_list& arguments)
+void write_fixed(writer& out, const conversion& c, va_list& arguments)
 {
     const double value = va_arg(arguments, double);
     const int precision = c.precision < 0 ? 6 : c.precision;
@@ -365,26 +454,28 @@ bool handles(const char* format)
     return true;
 }
 
-void write(const sink& out, const char* format, va_list arguments)
+bool write(sink& to, const char* format, va_list arguments)
 {
+    writer out(to);
     // A copy of its own, so that the helpers can take it by reference on every platform.
     va_list own;
     va_copy(own, arguments);
     const char* p = format;
-    while (*p != '\0') {
-        const char* const text = p;
-        while (*p != '\0' && *p != '%') {
-            ++p;
-        }
-        if (p > text) {
-            out.put(out.context, text, static_cast<std::size_t>(p - text));
-        }
-        if (*p == '\0') {
+    for (;;) {
+        const char* const conversion_at = std::strchr(p, '%');
+        if (conversion_at == nullptr) {
+            out.put(p, std::strlen(p));
             break;
         }
+        out.put(p, static_cast<std::size_t>(conversion_at - p));
+        p = conversion_at;
         ++p;
         conversion c;
-        parse(p, c);
+        if (!parse(p, c) || !supported(c)) {
+            va_end(own);
+            to.written = 0;
+            return false;
+        }
         if (c.width_argument) {
             c.width = va_arg(own, int);
             if (c.width < 0) {
@@ -398,7 +489,7 @@ void write(const sink& out, const char* format, va_list arguments)
         }
         switch (c.letter) {
         case '%':
-            out.put(out.context, "%", 1);
+            out.put("%", 1);
             break;
         case 'c': {
             const auto character = static_cast<char>(va_arg(own, int));
@@ -427,6 +518,7 @@ void write(const sink& out, const char* format, va_list arguments)
         }
     }
     va_end(own);
+    return out.finish();
 }
 
 }  // namespace console::format

@@ -8,10 +8,17 @@
 
 namespace console::format {
 
-// Where formatted text goes, piece by piece.
+// Where formatted text goes: room that the formatting fills. When it is full, `more` receives
+// the count of bytes written there and gives new room, or returns false to stop the formatting.
+// At the end, `written` holds the count of bytes written in the last room, and `ascii` whether
+// all of them are below 128.
 struct sink {
-    void (*put)(void* context, const char* text, std::size_t size);
+    char* room;
+    std::size_t size;
+    bool (*more)(void* context, std::size_t written, char*& room, std::size_t& size);
     void* context;
+    std::size_t written = 0;
+    bool ascii = false;
 };
 
 // Whether `format` holds only what `write` formats itself: the conversions d i u o x X c s f F
@@ -20,8 +27,9 @@ struct sink {
 // left to the C library.
 bool handles(const char* format);
 
-// Writes `format` with its arguments to `out`, byte for byte as vsnprintf would. Only for a
-// format that `handles` accepts.
-void write(const sink& out, const char* format, va_list arguments);
+// Writes `format` with its arguments to `out`, byte for byte as vsnprintf would. Stops and
+// returns false at the first conversion that `handles` would not accept (having written what came
+// before it), or when `out` refuses more room.
+bool write(sink& out, const char* format, va_list arguments);
 
 }  // namespace console::format

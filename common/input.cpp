@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -58,13 +59,17 @@ bool have(std::size_t count)
     return true;
 }
 
-// The character `ahead` places on, or end_of_input.
-int peek(std::size_t ahead = 0)
+// The character `ahead` places on, or end_of_input. Inline for the common case, in which the
+// character is already in the buffer.
+inline int peek(std::size_t ahead = 0)
 {
+    if (next + ahead < end) [[likely]] {
+        return static_cast<unsigned char>(buffer[next + ahead]);
+    }
     return have(ahead + 1) ? static_cast<unsigned char>(buffer[next + ahead]) : end_of_input;
 }
 
-int take()
+inline int take()
 {
     const int c = peek();
     if (c != end_of_input) {
@@ -118,6 +123,56 @@ bool ends_word(int c)
 bool ends_line(int c)
 {
     return c == end_of_input || c == '\n';
+}
+
+constexpr std::uint64_t ones = 0x0101010101010101U;
+constexpr std::uint64_t highs = 0x8080808080808080U;
+
+// Whether one of the eight bytes of `eight` is below `limit` (at most 128): those that might end
+// a word or a line.
+constexpr bool has_below(std::uint64_t eight, std::uint64_t limit)
+{
+    return ((eight - ones * limit) & ~eight & highs) != 0;
+}
+
+// Whether one of the eight bytes of `eight` is a line break.
+constexpr bool has_line_break(std::uint64_t eight)
+{
+    return has_below(eight ^ (ones * '\n'), 1);
+}
+
+// Copies characters into `text` up to `room` of them or a character that `stop` accepts (which
+// stays unread), straight from the buffer, eight at a time where `may_stop` rules out a stop
+// among them: the loop of every word and line read.
+template <typename Stop, typename MayStop>
+std::size_t copy_until(char* text, std::size_t room, Stop stop, MayStop may_stop)
+{
+    std::size_t length = 0;
+    while (length < room && have(1)) {
+        const std::size_t limit = end - next < room - length ? end - next : room - length;
+        const char* const from = buffer + next;
+        std::size_t i = 0;
+        for (std::uint64_t eight = 0; limit - i >= sizeof eight; i += sizeof eight) {
+            std::memcpy(&eight, from + i, sizeof eight);
+            if (may_stop(eight)) {
+                break;
+            }
+            std::memcpy(text + length + i, &eight, sizeof eight);
+        }
+        while (i < limit && !stop(static_cast<unsigned char>(from[i]))) {
+            text[length + i] = from[i];
+            ++i;
+        }
+        if (i > 0) {
+            next += i;
+            length += i;
+            at_line_start = false;  // a line break always stops the copy
+        }
+        if (i < limit) {
+            break;
+        }
+    }
+    return length;
 }
 
 }  // namespace
@@ -238,10 +293,9 @@ status try_read_word(char* buffer, std::size_t capacity, overflow rest)
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    std::size_t length = 0;
-    while (length + 1 < capacity && !ends_word(peek())) {
-        buffer[length++] = static_cast<char>(take());
-    }
+    const std::size_t length = copy_until(
+        buffer, capacity - 1, [](int c) { return ends_word(c); },
+        [](std::uint64_t eight) { return has_below(eight, ' ' + 1); });
     buffer[length] = '\0';
     drop_rest(ends_word, capacity - 1, rest, "word");
     return status::stored;
@@ -252,10 +306,8 @@ status try_read_line(char* buffer, std::size_t capacity, overflow rest)
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    std::size_t length = 0;
-    while (length + 1 < capacity && !ends_line(peek())) {
-        buffer[length++] = static_cast<char>(take());
-    }
+    const std::size_t length = copy_until(
+        buffer, capacity - 1, [](int c) { return ends_line(c); }, has_line_break);
     buffer[length] = '\0';
     drop_rest(ends_line, capacity - 1, rest, "line");
     if (peek() == '\n') {

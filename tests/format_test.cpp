@@ -1,5 +1,6 @@
 // The library's own printf formatting, held against the C library's vsnprintf byte for byte.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <bit>
 #include <climits>
@@ -11,23 +12,36 @@
 #include <random>
 #include <string>
 
+#include "console.hpp"
 #include "format.hpp"
+#include "output.hpp"
 
 namespace {
 
-void collect(void* context, const char* text, std::size_t size)
+// Collects formatted text through a room of seven bytes, so that most formats need more of it.
+struct collector {
+    std::string text;
+    char room[7];
+};
+
+bool more(void* context, std::size_t written, char*& room, std::size_t& size)
 {
-    static_cast<std::string*>(context)->append(text, size);
+    auto& into = *static_cast<collector*>(context);
+    into.text.append(into.room, written);
+    room = into.room;
+    size = sizeof into.room;
+    return true;
 }
 
 std::string ours(const char* format, ...)
 {
-    std::string text;
+    collector into;
+    console::format::sink out{into.room, sizeof into.room, more, &into};
     va_list arguments;
     va_start(arguments, format);
-    console::format::write({collect, &text}, format, arguments);
+    EXPECT_TRUE(console::format::write(out, format, arguments)) << format;
     va_end(arguments);
-    return text;
+    return into.text.append(into.room, out.written);
 }
 
 std::string theirs(const char* format, ...)
@@ -135,6 +149,33 @@ TEST(Format, LeavesTheRestToTheCLibrary)
         EXPECT_FALSE(console::format::handles(format)) << format;
     }
     EXPECT_TRUE(console::format::handles("%d%%%s%c%x%f"));
+}
+
+// What console::print writes to standard output, caught in a file by this process.
+template <typename... Arguments>
+std::string printed(const char* format, Arguments... arguments)
+{
+    std::FILE* const file = std::tmpfile();
+    const int saved = ::dup(STDOUT_FILENO);
+    ::dup2(::fileno(file), STDOUT_FILENO);
+    console::print(format, arguments...);
+    console::output::flush();
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    std::string text(static_cast<std::size_t>(::lseek(::fileno(file), 0, SEEK_END)), '\0');
+    EXPECT_EQ(::pread(::fileno(file), text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    std::fclose(file);
+    return text;
+}
+
+// A format that the library stops in the middle of is printed whole by the C library, also when
+// what came before the stop filled the output buffer.
+TEST(Print, HandsOverWholeFormatsItDoesNotFormat)
+{
+    EXPECT_EQ(printed("a %d b %e c\xFC", 1, 2.5), "a 1 b 2.500000e+00 c\xC3\xBC");
+    const std::string long_text(100000, 'x');
+    EXPECT_EQ(printed("%s%g", long_text.c_str(), 0.5), long_text + "0.5");
+    EXPECT_EQ(printed("%s|%d", long_text.c_str(), 7), long_text + "|7");
 }
 
 }  // namespace
