@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,10 +109,15 @@ std::vector<measured> scripted_cases()
 void time_all(std::vector<measured>& cases, int runs)
 {
     constexpr int warm_up = 3;
+    std::vector<std::size_t> order(cases.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::mt19937 random(1254);
     for (int round = 0; round < warm_up + runs; ++round) {
-        // Every round in another order, so that no program always follows the same one.
-        for (std::size_t k = 0; k < cases.size(); ++k) {
-            measured& m = cases[(k + static_cast<std::size_t>(round)) % cases.size()];
+        // Every round in another order, so that no program always runs at the same place or
+        // after the same one.
+        std::shuffle(order.begin(), order.end(), random);
+        for (const std::size_t k : order) {
+            measured& m = cases[k];
             const bench::timed_run got = bench::run_timed(m.path, m.input);
             if (got.status != 0) {
                 failure(m.name + ": exit status " + std::to_string(got.status) + " on its script");
