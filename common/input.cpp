@@ -8,6 +8,7 @@
 
 #include "codepage.hpp"
 #include "console.hpp"
+#include "decimal.hpp"
 #include "output.hpp"
 #include "platform.hpp"
 
@@ -227,7 +228,7 @@ status try_read(float& value)
         return status::end_of_input;
     }
     // A number starts [sign] digit or [sign] . digit; anything else stays unread. 0x... is
-    // hexadecimal to strtof, and no decimal number the console accepts.
+    // hexadecimal in C, and no decimal number the console accepts.
     const std::size_t sign = is_sign(peek()) ? 1 : 0;
     if (!is_digit(peek(sign)) && !(peek(sign) == '.' && is_digit(peek(sign + 1)))) {
         return status::not_a_number;
@@ -279,12 +280,7 @@ status try_read(float& value)
         return status::out_of_range;
     }
     text[kept] = '\0';
-    const float number = std::strtof(text, nullptr);
-    if (std::isinf(number)) {
-        return status::out_of_range;
-    }
-    value = number;
-    return status::stored;
+    return decimal::to_float(text, value) ? status::stored : status::out_of_range;
 }
 
 status try_read_word(char* buffer, std::size_t capacity, overflow rest)
