@@ -32,9 +32,9 @@ constexpr double streaming_target = 1.5;
 
 struct settings {
     bool quick = false;
-    int runs = 201;
-    int traced_runs = 11;
-    int stream_runs = 7;
+    int runs = 301;
+    int traced_runs = 41;
+    int stream_runs = 11;
     int numbers = 1'000'000;
     int cycles = 100'000;
 };
