@@ -470,6 +470,38 @@ bool write(sink& to, const char* format, va_list arguments)
         out.put(p, static_cast<std::size_t>(conversion_at - p));
         p = conversion_at;
         ++p;
+        // The plain %d, %c and %s that nearly every format holds, without the general path.
+        if (p[0] == 'd') {
+            const int value = va_arg(own, int);
+            char digits[12];
+            char* const end = digits + sizeof digits;
+            char* start = digits_of(
+                value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value), 10,
+                false, end);
+            if (value < 0) {
+                *--start = '-';
+            }
+            out.put(start, static_cast<std::size_t>(end - start));
+            ++p;
+            continue;
+        }
+        if (p[0] == 'c') {
+            const auto character = static_cast<char>(va_arg(own, int));
+            out.put(&character, 1);
+            ++p;
+            continue;
+        }
+        if (p[0] == 's') {
+            const char* const text_argument = va_arg(own, const char*);
+            if (text_argument != nullptr) {
+                out.put(text_argument, std::strlen(text_argument));
+                ++p;
+                continue;
+            }
+            out.put("(null)", 6);
+            ++p;
+            continue;
+        }
         conversion c;
         if (!parse(p, c) || !supported(c)) {
             va_end(own);
