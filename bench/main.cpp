@@ -2,10 +2,11 @@
 // beside a C program that only returns 0 (the floor); the two streaming programs are fed a long
 // input through a pipe beside a plain stdio version of the same loop. Prints Markdown tables.
 //
-//   bench [--quick] [--runs N] [--traced-runs N]
+//   bench [--quick] [--streaming] [--runs N] [--traced-runs N]
 //
 // --quick runs everything a few times on short inputs, to see that it works (CI); its figures
-// mean little. Exits 0 when every run ended as it should, whether or not the targets were met.
+// mean little. --streaming runs only the streaming comparison. Exits 0 when every run ended as it should,
+// whether or not the targets were met.
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ constexpr double streaming_target = 1.5;
 
 struct settings {
     bool quick = false;
+    bool streaming_only = false;
     int runs = 301;
     int traced_runs = 41;
     int stream_runs = 11;
@@ -274,13 +276,15 @@ bool parse(int argc, char** argv, settings& how)
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--quick") {
-            how = {true, 5, 1, 1, 10'000, 1'000};
+            how = {true, how.streaming_only, 5, 1, 1, 10'000, 1'000};
+        } else if (argument == "--streaming") {
+            how.streaming_only = true;
         } else if (argument == "--runs" && i + 1 < argc) {
             how.runs = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--traced-runs" && i + 1 < argc) {
             how.traced_runs = std::max(1, std::atoi(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: bench [--quick] [--runs N] [--traced-runs N]\n");
+            std::fprintf(stderr, "usage: bench [--quick] [--streaming] [--runs N] [--traced-runs N]\n");
             return false;
         }
     }
@@ -301,14 +305,16 @@ int main(int argc, char** argv)
                 how.quick ? " (quick)" : "", cpu_model().c_str(), system.release,
                 ::sysconf(_SC_NPROCESSORS_ONLN), COMPILER);
 
-    std::vector<measured> cases = scripted_cases();
-    time_all(cases, how.runs);
-    trace_all(cases, how.traced_runs);
-    std::printf(
-        "## Scripted dialogues\n\nMedian of %d runs each; peak memory is the median of %d traced runs; "
-        "waits and writes come from the script typed line by line.\n\n",
-        how.runs, how.traced_runs);
-    print_scripted(cases);
+    if (!how.streaming_only) {
+        std::vector<measured> cases = scripted_cases();
+        time_all(cases, how.runs);
+        trace_all(cases, how.traced_runs);
+        std::printf(
+            "## Scripted dialogues\n\nMedian of %d runs each; peak memory is the median of %d traced "
+            "runs; waits and writes come from the script typed line by line.\n\n",
+            how.runs, how.traced_runs);
+        print_scripted(cases);
+    }
 
     std::printf("\n## Streaming through a pipe\n\nMedian of %d runs each.\n\n", how.stream_runs);
     print_streaming(how);
