@@ -18,8 +18,6 @@
 #include <ctime>
 #include <fstream>
 
-extern char** environ;
-
 namespace bench {
 namespace {
 

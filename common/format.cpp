@@ -454,9 +454,9 @@ bool handles(const char* format)
     return true;
 }
 
-bool write(sink& to, const char* format, va_list arguments)
+bool write(sink& out, const char* format, va_list arguments)
 {
-    writer out(to);
+    writer pieces(out);
     // A copy of its own, so that the helpers can take it by reference on every platform.
     va_list own;
     va_copy(own, arguments);
@@ -464,16 +464,16 @@ bool write(sink& to, const char* format, va_list arguments)
     for (;;) {
         const char* const conversion_at = std::strchr(p, '%');
         if (conversion_at == nullptr) {
-            out.put(p, std::strlen(p));
+            pieces.put(p, std::strlen(p));
             break;
         }
-        out.put(p, static_cast<std::size_t>(conversion_at - p));
+        pieces.put(p, static_cast<std::size_t>(conversion_at - p));
         p = conversion_at;
         ++p;
         // The plain %d, %c and %s that nearly every format holds, without the general path.
         if (p[0] == 'd') {
             const int value = va_arg(own, int);
-            char digits[12];
+            char digits[12] = {};
             char* const end = digits + sizeof digits;
             char* start = digits_of(
                 value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value), 10,
@@ -481,31 +481,31 @@ bool write(sink& to, const char* format, va_list arguments)
             if (value < 0) {
                 *--start = '-';
             }
-            out.put(start, static_cast<std::size_t>(end - start));
+            pieces.put(start, static_cast<std::size_t>(end - start));
             ++p;
             continue;
         }
         if (p[0] == 'c') {
             const auto character = static_cast<char>(va_arg(own, int));
-            out.put(&character, 1);
+            pieces.put(&character, 1);
             ++p;
             continue;
         }
         if (p[0] == 's') {
             const char* const text_argument = va_arg(own, const char*);
             if (text_argument != nullptr) {
-                out.put(text_argument, std::strlen(text_argument));
+                pieces.put(text_argument, std::strlen(text_argument));
                 ++p;
                 continue;
             }
-            out.put("(null)", 6);
+            pieces.put("(null)", 6);
             ++p;
             continue;
         }
         conversion c;
         if (!parse(p, c) || !supported(c)) {
             va_end(own);
-            to.written = 0;
+            out.written = 0;
             return false;
         }
         if (c.width_argument) {
@@ -521,11 +521,11 @@ bool write(sink& to, const char* format, va_list arguments)
         }
         switch (c.letter) {
         case '%':
-            out.put("%", 1);
+            pieces.put("%", 1);
             break;
         case 'c': {
             const auto character = static_cast<char>(va_arg(own, int));
-            write_text(out, c, &character, 1);
+            write_text(pieces, c, &character, 1);
             break;
         }
         case 's': {
@@ -537,20 +537,20 @@ bool write(sink& to, const char* format, va_list arguments)
             while ((c.precision < 0 || size < c.precision) && text_argument[size] != '\0') {
                 ++size;
             }
-            write_text(out, c, text_argument, size);
+            write_text(pieces, c, text_argument, size);
             break;
         }
         case 'f':
         case 'F':
-            write_fixed(out, c, own);
+            write_fixed(pieces, c, own);
             break;
         default:
-            write_integer(out, c, own);
+            write_integer(pieces, c, own);
             break;
         }
     }
     va_end(own);
-    return out.finish();
+    return pieces.finish();
 }
 
 }  // namespace console::format
