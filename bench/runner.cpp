@@ -123,6 +123,15 @@ timed_run run_timed(const std::string& path, std::string_view input)
         die("pipe");
     }
     const int null = open_null();
+    if (input.size() > 65536) {
+        // A long input: the largest pipe the system allows, so that the writer here keeps ahead of
+        // a fast reader instead of making it wait for each refill.
+        std::ifstream limit("/proc/sys/fs/pipe-max-size");
+        int largest = 0;
+        if (limit >> largest) {
+            ::fcntl(in[1], F_SETPIPE_SZ, largest);
+        }
+    }
     const bool before = input.size() <= static_cast<std::size_t>(::fcntl(in[1], F_GETPIPE_SZ));
     if (before) {
         write_all(in[1], input);

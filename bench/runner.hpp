@@ -18,7 +18,7 @@ struct timed_run {
 
 // Runs `path` with `input` on a pipe as its standard input and its output sent to /dev/null.
 // Input that fits in the pipe is there before the program starts; a longer input is written
-// while the program reads it.
+// while the program reads it, through the largest pipe the system allows.
 timed_run run_timed(const std::string& path, std::string_view input);
 
 struct traced_run {
