@@ -35,7 +35,7 @@ struct settings {
     bool quick = false;
     bool streaming_only = false;
     int runs = 301;
-    int traced_runs = 41;
+    int traced_runs = 61;
     int stream_runs = 11;
     int numbers = 1'000'000;
     int cycles = 100'000;
@@ -58,6 +58,16 @@ void failure(const std::string& what)
 {
     std::fprintf(stderr, "bench: %s\n", what.c_str());
     failed = true;
+}
+
+long mean(const std::vector<long>& values)
+{
+    long sum = 0;
+    for (const long value : values) {
+        sum += value;
+    }
+    return values.empty() ? 0
+                          : (sum + static_cast<long>(values.size()) / 2) / static_cast<long>(values.size());
 }
 
 template <typename T>
@@ -155,13 +165,13 @@ void trace_all(std::vector<measured>& cases, int runs)
 void print_scripted(const std::vector<measured>& cases)
 {
     const double floor_time = milliseconds(median(cases.front().times));
-    const auto floor_peak = static_cast<double>(median(cases.front().peaks));
+    const auto floor_peak = static_cast<double>(mean(cases.front().peaks));
     std::printf("| program | wall ms | vs floor | peak KiB | vs floor | waits | writes | targets |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---|\n");
     int missed = 0;
     for (const measured& m : cases) {
         const double time = milliseconds(median(m.times));
-        const long peak = median(m.peaks);
+        const long peak = mean(m.peaks);
         const double time_ratio = time / floor_time;
         const double memory_ratio = static_cast<double>(peak) / floor_peak;
         std::string misses;
@@ -310,7 +320,7 @@ int main(int argc, char** argv)
         time_all(cases, how.runs);
         trace_all(cases, how.traced_runs);
         std::printf(
-            "## Scripted dialogues\n\nMedian of %d runs each; peak memory is the median of %d traced "
+            "## Scripted dialogues\n\nMedian of %d runs each; peak memory is the mean of %d traced "
             "runs; waits and writes come from the script typed line by line.\n\n",
             how.runs, how.traced_runs);
         print_scripted(cases);
