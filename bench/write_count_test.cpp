@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "runner.hpp"
 #include "support/scripts.hpp"
+
+namespace support {
+// A failing case is named by its program.
+void PrintTo(const script& s, std::ostream* out)
+{
+    *out << s.program;
+}
+}  // namespace support
 
 namespace {
 
