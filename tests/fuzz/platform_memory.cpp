@@ -6,7 +6,7 @@
 
 namespace console::platform {
 
-std::size_t read_input(char* buffer, std::size_t size)
+std::ptrdiff_t read_input(char* buffer, std::size_t size)
 {
     memory::feed& in = memory::input;
     if (in.at == in.bytes.size() || size == 0) {
@@ -19,7 +19,7 @@ std::size_t read_input(char* buffer, std::size_t size)
     chunk = std::min(chunk, size);
     in.bytes.copy(buffer, chunk, in.at);
     in.at += chunk;
-    return chunk;
+    return static_cast<std::ptrdiff_t>(chunk);
 }
 
 bool write_output(const char* data, std::size_t size)

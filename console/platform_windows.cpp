@@ -227,7 +227,7 @@ bool write_to(DWORD which, const char* data, std::size_t size)
 
 }  // namespace
 
-std::size_t read_input(char* buffer, std::size_t size)
+std::ptrdiff_t read_input(char* buffer, std::size_t size)
 {
     start_session();
     while (staged_next == staged_end) {
@@ -238,7 +238,7 @@ std::size_t read_input(char* buffer, std::size_t size)
     const std::size_t count = std::min(size, staged_end - staged_next);
     std::memcpy(buffer, staged + staged_next, count);
     staged_next += count;
-    return count;
+    return static_cast<std::ptrdiff_t>(count);
 }
 
 bool write_output(const char* data, std::size_t size)

@@ -38,7 +38,11 @@ bool fill()
     }
     output::flush();  // a prompt must be visible before the read waits
     const std::size_t start = end;
-    const std::size_t got = platform::read_input(buffer + end + undecoded, capacity - end - undecoded);
+    const std::ptrdiff_t read = platform::read_input(buffer + end + undecoded, capacity - end - undecoded);
+    if (read < 0) {
+        fail("cannot read input: %s", platform::last_error());
+    }
+    const auto got = static_cast<std::size_t>(read);
     if (got == 0) {
         ended = true;
     }

@@ -6,9 +6,9 @@
 
 namespace console::platform {
 
-// Reads up to `size` bytes of standard input, waiting for at least one. Returns the count, or 0
-// at the end of input (a read error counts as the end of input).
-std::size_t read_input(char* buffer, std::size_t size);
+// Reads up to `size` bytes of standard input, waiting for at least one. Returns the count, 0 at
+// the end of input, or -1 when the read failed (last_error() says why).
+std::ptrdiff_t read_input(char* buffer, std::size_t size);
 
 // Writes all `size` bytes to standard output; false when that failed.
 bool write_output(const char* data, std::size_t size);

@@ -13,15 +13,12 @@
 
 namespace console::platform {
 
-std::size_t read_input(char* buffer, std::size_t size)
+std::ptrdiff_t read_input(char* buffer, std::size_t size)
 {
     for (;;) {
         const ssize_t got = ::read(STDIN_FILENO, buffer, size);
-        if (got >= 0) {
-            return static_cast<std::size_t>(got);
-        }
-        if (errno != EINTR) {
-            return 0;
+        if (got >= 0 || errno != EINTR) {
+            return got;
         }
     }
 }
