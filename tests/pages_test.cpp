@@ -44,6 +44,21 @@ const std::string open_key = "\u2039";  // ‹
 const std::string close_key = "\u203a";
 const std::string number_mark = "{0-99}";
 
+// Blanks at the end of a line do not show on a terminal, and a page leaves them out.
+std::string without_trailing_blanks(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            while (!out.empty() && out.back() == ' ') {
+                out.pop_back();
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 // The transcript blocks of a page: the lines between "```transcript" and "```".
 std::vector<std::vector<std::string>> blocks_of(const std::filesystem::path& page)
 {
@@ -84,6 +99,7 @@ bool parse(const std::vector<std::string>& lines, transcript& t)
         return false;
     }
     body.pop_back();
+    body = without_trailing_blanks(body);
 
     auto add_text = [&t](std::string_view text) {
         if (text.empty()) {
@@ -145,7 +161,7 @@ std::string page_form(const std::string& screen)
             out += screen[i];
         }
     }
-    return out;
+    return without_trailing_blanks(out);
 }
 
 // How the screen compares with what the first `count` pieces show.
@@ -166,7 +182,13 @@ match compare(const std::vector<piece>& pieces, std::size_t count, std::string_v
         const std::string_view rest = screen.substr(at);
         if (p.what == piece::kind::text) {
             if (!rest.starts_with(p.text)) {
-                return std::string_view(p.text).starts_with(rest) ? match::partial : match::differs;
+                // Blanks at the screen's end may yet turn out to end a line.
+                std::string_view shown = rest;
+                while (shown.ends_with(' ')) {
+                    shown.remove_suffix(1);
+                }
+                const std::string_view page = p.text;
+                return page.starts_with(rest) || page.starts_with(shown) ? match::partial : match::differs;
             }
             at += p.text.size();
         } else if (p.what == piece::kind::any_number) {
