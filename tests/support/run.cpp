@@ -462,6 +462,18 @@ bool terminal::wait_for(std::string_view text, duration limit)
     return true;
 }
 
+bool terminal::wait_until(const std::function<bool()>& done, duration limit)
+{
+    const auto deadline = clock::now() + limit;
+    while (!done()) {
+        if (clock::now() >= deadline) {
+            return false;
+        }
+        pump(std::min(duration(remaining_ms(deadline)), duration(5)));
+    }
+    return true;
+}
+
 bool terminal::still_running_after(duration limit)
 {
     const auto deadline = clock::now() + limit;

@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,9 @@ public:
     void type(std::string_view keys) const;
     // Waits until the screen holds `text` anywhere after `from`; false if it does not in time.
     bool wait_for(std::string_view text, duration limit = 5s);
+    // Waits until `done` holds, asked again whenever the screen grows and every few milliseconds
+    // (it may look at more than the screen, such as the settings); false if it does not in time.
+    bool wait_until(const std::function<bool()>& done, duration limit = 5s);
     bool still_running_after(duration limit);
     void send_signal(int signal) const;
     const std::string& screen() const { return screen_; }
