@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -481,16 +482,22 @@ INSTANTIATE_TEST_SUITE_P(AllPrograms, Battery, testing::ValuesIn(all_cases()), c
 // every script must belong to a built program.
 TEST(Battery, EveryBuiltProgramHasAScript)
 {
-    std::set<std::string> built;
-    std::istringstream names(BUILT_PROGRAMS);
-    for (std::string name; std::getline(names, name, ',');) {
-        built.insert(name);
+    std::map<std::string, std::string> group_of;  // each built program's folder: records, text, ...
+    std::istringstream folders(BUILT_PROGRAMS);
+    for (std::string folder; std::getline(folders, folder, ',');) {
+        const std::size_t slash = folder.find('/');
+        group_of[folder.substr(slash + 1)] = folder.substr(0, slash);
     }
     std::set<std::string> scripted;
     for (const script& s : all_scripts()) {
         EXPECT_TRUE(scripted.insert(s.program).second) << s.program << " has two scripts";
+        EXPECT_TRUE(group_of.count(s.program) != 0) << s.program << " has a script but is not built";
     }
-    EXPECT_EQ(scripted, built);
+    for (const auto& [program, group] : group_of) {
+        EXPECT_TRUE(scripted.count(program) != 0)
+            << program << " has no script: add one, a complete run of it, to the list in "
+            << "tests/support/scripts_" << group << ".cpp";
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console.hpp"
@@ -43,9 +44,35 @@ const largest_case largest_cases[] = {
     {"all_equal", {-7, -7, -7, -7, -7, -7, -7, -7, -7, -7}, -7},
 };
 
-class Largest : public testing::TestWithParam<largest_case> {};
+// The two frequency reports share the design; each is run on every case, as a test of its own.
+struct report {
+    std::string program;
+    int (*enbuyuk)(const int*, int);
+    int (*frekans)(const int*, int);
+    int* indis;
+};
 
-TEST_P(Largest, OfTheGlobalArray)
+void PrintTo(const report& r, std::ostream* out)
+{
+    *out << r.program;
+}
+
+const report reports[] = {
+    {"most-frequent-value", most_frequent::enbuyuk, most_frequent::frekans, &most_frequent::indis},
+    {"most-repeated-value", most_repeated::enbuyuk, most_repeated::frekans, &most_repeated::indis},
+};
+
+// A report's program in snake case, which starts its tests' names and so labels them.
+std::string snake_name(const report& r)
+{
+    std::string name = r.program;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+class ArrayLargest : public testing::TestWithParam<largest_case> {};
+
+TEST_P(ArrayLargest, OfTheGlobalArray)
 {
     const std::vector<int>& values = GetParam().values;
     std::copy(values.begin(), values.end(), std::begin(array_largest::A));
@@ -54,23 +81,22 @@ TEST_P(Largest, OfTheGlobalArray)
     EXPECT_EQ(array_largest::enbuyuk(-1000), GetParam().largest);
 }
 
-TEST_P(Largest, OfAnArrayPassedIn)
-{
-    const std::vector<int>& values = GetParam().values;
-    const int size = static_cast<int>(values.size());
-    EXPECT_EQ(most_frequent::enbuyuk(values.data(), size), GetParam().largest);
-    EXPECT_EQ(most_repeated::enbuyuk(values.data(), size), GetParam().largest);
-}
-
-INSTANTIATE_TEST_SUITE_P(Arrays, Largest, testing::ValuesIn(largest_cases),
+INSTANTIATE_TEST_SUITE_P(Arrays, ArrayLargest, testing::ValuesIn(largest_cases),
                          [](const auto& info) { return info.param.name; });
 
-TEST(Largest, OnlyTheGivenCountIsScanned)
+class ReportLargest : public testing::TestWithParam<std::tuple<report, largest_case>> {};
+
+TEST_P(ReportLargest, OfAnArrayPassedIn)
 {
-    const int values[] = {1, 3, 2, 50};
-    EXPECT_EQ(most_frequent::enbuyuk(values, 3), 3);
-    EXPECT_EQ(most_repeated::enbuyuk(values, 1), 1);
+    const auto& [r, c] = GetParam();
+    EXPECT_EQ(r.enbuyuk(c.values.data(), static_cast<int>(c.values.size())), c.largest);
 }
+
+INSTANTIATE_TEST_SUITE_P(Arrays, ReportLargest,
+                         testing::Combine(testing::ValuesIn(reports), testing::ValuesIn(largest_cases)),
+                         [](const auto& info) {
+                             return snake_name(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
 
 struct frequency_case {
     std::string name;
@@ -95,56 +121,52 @@ const frequency_case frequency_cases[] = {
     {"single", {42}, 1, 0},
 };
 
-// The two reports share the design; both are run on every case.
-struct report {
-    const char* name;
-    int (*frekans)(const int*, int);
-    int* indis;
-};
-const report reports[] = {
-    {"most-frequent-value", most_frequent::frekans, &most_frequent::indis},
-    {"most-repeated-value", most_repeated::frekans, &most_repeated::indis},
-};
-
-class Frequency : public testing::TestWithParam<frequency_case> {};
+class Frequency : public testing::TestWithParam<std::tuple<report, frequency_case>> {};
 
 TEST_P(Frequency, CountAndFirstIndex)
 {
-    const std::vector<int>& values = GetParam().values;
-    for (const report& r : reports) {
-        SCOPED_TRACE(r.name);
-        *r.indis = -1;  // left from an earlier call: each call sets indis itself
-        EXPECT_EQ(r.frekans(values.data(), static_cast<int>(values.size())), GetParam().count);
-        EXPECT_EQ(*r.indis, GetParam().index);
-    }
+    const auto& [r, c] = GetParam();
+    *r.indis = -1;  // left from an earlier call: each call sets indis itself
+    EXPECT_EQ(r.frekans(c.values.data(), static_cast<int>(c.values.size())), c.count);
+    EXPECT_EQ(*r.indis, c.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrays, Frequency, testing::ValuesIn(frequency_cases),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Arrays, Frequency,
+                         testing::Combine(testing::ValuesIn(reports), testing::ValuesIn(frequency_cases)),
+                         [](const auto& info) {
+                             return snake_name(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
 
-TEST(Frequency, OnlyTheGivenCountIsCounted)
+class Report : public testing::TestWithParam<report> {};
+
+TEST_P(Report, OnlyTheGivenCountIsScanned)
+{
+    const int values[] = {1, 3, 2, 50};
+    EXPECT_EQ(GetParam().enbuyuk(values, 3), 3);
+    EXPECT_EQ(GetParam().enbuyuk(values, 1), 1);
+}
+
+TEST_P(Report, OnlyTheGivenCountIsCounted)
 {
     const int values[] = {1, 2, 2, 5, 5, 5};
-    for (const report& r : reports) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(r.frekans(values, 3), 2);
-        EXPECT_EQ(*r.indis, 1);
-    }
+    EXPECT_EQ(GetParam().frekans(values, 3), 2);
+    EXPECT_EQ(*GetParam().indis, 1);
 }
 
 // Counts are kept for 20 positions only: a larger or an empty count counts nothing and leaves
 // indis at a valid index, instead of writing past the counters.
-TEST(Frequency, CountsBeyondTheCountersGiveZero)
+TEST_P(Report, CountsBeyondTheCountersGiveZero)
 {
+    const report& r = GetParam();
     int values[21] = {};
-    for (const report& r : reports) {
-        SCOPED_TRACE(r.name);
-        *r.indis = -1;
-        EXPECT_EQ(r.frekans(values, 21), 0);
-        EXPECT_EQ(*r.indis, 0);
-        EXPECT_EQ(r.frekans(values, 0), 0);
-        EXPECT_EQ(r.frekans(values, 20), 20);
-    }
+    *r.indis = -1;
+    EXPECT_EQ(r.frekans(values, 21), 0);
+    EXPECT_EQ(*r.indis, 0);
+    EXPECT_EQ(r.frekans(values, 0), 0);
+    EXPECT_EQ(r.frekans(values, 20), 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Arrays, Report, testing::ValuesIn(reports),
+                         [](const auto& info) { return snake_name(info.param); });
 
 }  // namespace

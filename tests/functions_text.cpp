@@ -25,7 +25,7 @@ TEST(Textgauge, CountsEveryByteUpToTheTerminator)
     EXPECT_EQ(gauge::textgauge("ab\0cd"), 2);
 }
 
-TEST(Bosluksayisi, CountsBlanksOnly)
+TEST(Textgauge, BosluksayisiCountsBlanksOnly)
 {
     EXPECT_EQ(gauge::bosluksayisi(text1), 3);
     EXPECT_EQ(gauge::bosluksayisi(text2), 3);
@@ -40,7 +40,7 @@ struct prefix_case {
     int expected;
 };
 
-TEST(Esitmi, HoldsTheFirstTextAgainstTheStartOfTheSecond)
+TEST(Textgauge, EsitmiHoldsTheFirstTextAgainstTheStartOfTheSecond)
 {
     const prefix_case cases[] = {
         {"", text2, 1},
@@ -59,7 +59,7 @@ TEST(Esitmi, HoldsTheFirstTextAgainstTheStartOfTheSecond)
     }
 }
 
-TEST(Kopyala, WritesTheCharactersOnlyAndNoTerminator)
+TEST(Textgauge, KopyalaWritesTheCharactersOnlyAndNoTerminator)
 {
     // Room beyond the sentence, marked, to show that nothing past the copied characters changes.
     char str1[32];

@@ -32,7 +32,7 @@ TEST_P(ByteBitsLayout, EachFieldIsItsBit)
 
 // 1 and 128 find the two ends; in 15, 51 and 85 each bit has its own pattern of set and clear,
 // so two fields swapped or one written twice show; 255 sets every field.
-INSTANTIATE_TEST_SUITE_P(Records, ByteBitsLayout,
+INSTANTIATE_TEST_SUITE_P(ByteBits, ByteBitsLayout,
                          testing::Values(stored_byte{1, "Sayi : 1\n0 0 0 0 0 0 0 1\n"},
                                          stored_byte{128, "Sayi : 80\n1 0 0 0 0 0 0 0\n"},
                                          stored_byte{15, "Sayi : f\n0 0 0 0 1 1 1 1\n"},

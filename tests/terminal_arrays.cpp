@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Arrays, FinalKey, testing::ValuesIn(key_programs), [](c
 });
 
 // array-min-max ends with a character read: on a terminal that waits for a whole line.
-TEST(FinalLine, ArrayMinMaxWaitsForEnter)
+TEST(ArrayMinMax, WaitsForEnterOnATerminal)
 {
     terminal t("array-min-max");
     ASSERT_TRUE(t.wait_for("999\r\n-999\r\n")) << t.screen();

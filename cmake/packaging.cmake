@@ -1,0 +1,48 @@
+# The packages that learners install: a .deb and a .tar.gz on Linux, a .zip on Windows, made by
+# CPack from the install rules (`cmake --workflow --preset package` or `windows-package`). The
+# programs in them are stripped.
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "The console exercises developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Thirty short programs for a class in elementary programming: each asks its"
+    "questions on the console (in Turkish), reads numbers, words and lines, and"
+    "writes its results. Each is run by its own name, for example quiz-grader."
+    "The README and a page for each program are in the documentation folder.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+else()
+    set(CPACK_GENERATOR DEB TGZ)
+    set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+
+# Debian: the dependencies are worked out from the programs by dpkg-shlibdeps (dpkg-dev).
+set(CONSOLE_PACKAGE_MAINTAINER "The console exercises developers <console-exercises@example.org>"
+    CACHE STRING "The Debian package's maintainer, as `name <address>`")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CONSOLE_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+
+if(NOT WIN32)
+    # Debian looks for the licence as copyright, and for a changelog, in the package's
+    # documentation folder.
+    install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+    set(changelog ${PROJECT_BINARY_DIR}/changelog)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/changelog.in ${changelog} @ONLY)
+    # Without a time stamp inside, so that the same source gives the same package.
+    find_program(GZIP_PROGRAM gzip)
+    if(GZIP_PROGRAM)
+        execute_process(COMMAND ${GZIP_PROGRAM} -9nc ${changelog} OUTPUT_FILE ${changelog}.gz
+                        COMMAND_ERROR_IS_FATAL ANY)
+    else()
+        file(ARCHIVE_CREATE OUTPUT ${changelog}.gz PATHS ${changelog} FORMAT raw COMPRESSION GZip
+             COMPRESSION_LEVEL 9)
+    endif()
+    install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+include(CPack)
