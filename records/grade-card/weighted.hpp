@@ -19,7 +19,7 @@
 
 namespace extended {
 
-__extension__ typedef unsigned __int128 wide;
+__extension__ using wide = unsigned __int128;
 
 // ±significand × 2^exponent, with a significand of 0 or one whose top bit is set.
 struct real {
