@@ -167,17 +167,16 @@ const std::vector<dialogue> power_loop =
                                           {"smallest_exponent", 2, -2147483648, 1},
                                       }));
 
-// Odd and even exponents on the way down, up to the largest one.
+// Odd and even exponents on the way down, up to the deepest one the recursion takes; beyond it,
+// and below 1, the exponent is refused.
 const std::vector<dialogue> power_function =
     joined(function_powers(joined(shared_powers,
                                   {
-                                      {"largest_exponent_base_one", 1, 2147483647, 1},
-                                      {"largest_exponent_base_minus_one", -1, 2147483647, -1},
-                                      {"largest_exponent_base_two", 2, 2147483647, 0},
-                                      {"largest_exponent_base_three", 3, 2147483647, -1431655765},
-                                      {"large_even_exponent", 3, 2147483646, 954437177},
-                                      {"odd_exponent_negative_base", -3, 12345, 602261981},
-                                      {"even_exponent", 7, 1000000, -1849350655},
+                                      {"odd_exponent_negative_base", -3, 1235, 1053118245},
+                                      {"even_exponent", 7, 1000, 432069569},
+                                      {"just_below_deepest", 3, 9999, -463710613},
+                                      {"deepest_exponent", 3, 10000, -1391131839},
+                                      {"deepest_exponent_base_minus_one", -1, 10000, 1},
                                   })),
            {
                {"exponent_zero", "power-function", "3\n0\n", function_prompts, 1,
@@ -186,6 +185,10 @@ const std::vector<dialogue> power_function =
                 "power-function: the exponent must be 1 or more\n"},
                {"smallest_exponent", "power-function", "2\n-2147483648\n", function_prompts, 1,
                 "power-function: the exponent must be 1 or more\n"},
+               {"just_beyond_deepest", "power-function", "3\n10001\n", function_prompts, 1,
+                "power-function: the exponent must be 10000 or less\n"},
+               {"largest_exponent", "power-function", "1\n2147483647\n", function_prompts, 1,
+                "power-function: the exponent must be 10000 or less\n"},
            });
 
 const std::vector<dialogue> square_by_pointer = {

@@ -5,17 +5,17 @@
 int taban = 0;
 int us = 0;
 
-// The base multiplied in `exponent` times, for an exponent of at least 1. Each call halves the
-// exponent, so that even the largest exponent takes only 31 calls; wrapped multiplication is
-// associative, so the product is the same as multiplying the base in one at a time.
+// Each step of the recursion takes a call and its stack frame; deeper than this it could run out
+// of stack (Windows gives a program 1 MiB, and frames are larger under the sanitizers).
+constexpr int deepest = 10000;
+
+// The base multiplied in `exponent` times, for an exponent of at least 1: one call per step down.
 int power(int base, int exponent)
 {
     if (exponent == 1) {
         return base;
     }
-    const int half = power(base, exponent / 2);
-    const int square = wrapping::multiply(half, half);
-    return exponent % 2 == 0 ? square : wrapping::multiply(square, base);
+    return wrapping::multiply(base, power(base, exponent - 1));
 }
 
 int main()
@@ -26,6 +26,9 @@ int main()
     console::read(us);
     if (us < 1) {
         console::fail("the exponent must be 1 or more");
+    }
+    if (us > deepest) {
+        console::fail("the exponent must be %d or less", deepest);
     }
     console::print("Pow(x,y) = %d", power(taban, us));
     return 0;

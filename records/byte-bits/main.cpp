@@ -28,9 +28,8 @@ int main()
 {
     number v{};
     v.y = 26;
-    console::print("Sayi : %x\n", static_cast<unsigned int>(v.y));
-    console::print("%d %d %d %d %d %d %d %d\n", static_cast<int>(v.bit.b7), static_cast<int>(v.bit.b6),
-                   static_cast<int>(v.bit.b5), static_cast<int>(v.bit.b4), static_cast<int>(v.bit.b3),
-                   static_cast<int>(v.bit.b2), static_cast<int>(v.bit.b1), static_cast<int>(v.bit.b0));
+    console::print("Sayi : %x\n", v.y);
+    console::print("%d %d %d %d %d %d %d %d\n", v.bit.b7, v.bit.b6, v.bit.b5, v.bit.b4, v.bit.b3, v.bit.b2,
+                   v.bit.b1, v.bit.b0);
     return 0;
 }

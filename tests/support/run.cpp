@@ -96,17 +96,6 @@ void set_up_launcher()
     static_cast<void>(done);
 }
 
-// The command line that starts `program` with `arguments`.
-std::vector<std::string> command_of(std::string_view program, std::vector<std::string> arguments)
-{
-    set_up_launcher();
-    std::vector<std::string> command = launcher;
-    command.push_back(program_path(program));
-    command.insert(command.end(), std::make_move_iterator(arguments.begin()),
-                   std::make_move_iterator(arguments.end()));
-    return command;
-}
-
 std::vector<char*> argv_of(std::vector<std::string>& command)
 {
     std::vector<char*> argv;
@@ -122,7 +111,7 @@ std::vector<char*> argv_of(std::vector<std::string>& command)
 pid_t start(std::string_view program, std::vector<std::string> arguments, int in, int out, int err)
 {
     ignore_sigpipe();
-    std::vector<std::string> command = command_of(program, std::move(arguments));
+    std::vector<std::string> command = command_line(program, std::move(arguments));
     std::vector<char*> argv = argv_of(command);
     const pid_t pid = ::fork();
     check(pid >= 0, "fork");
@@ -200,6 +189,16 @@ std::string program_path(std::string_view name)
 {
     const std::string dir = name == "console-probe" ? PROBE_DIR : PROGRAM_DIR;
     return dir + "/" + std::string(name) + PROGRAM_SUFFIX;
+}
+
+std::vector<std::string> command_line(std::string_view program, std::vector<std::string> arguments)
+{
+    set_up_launcher();
+    std::vector<std::string> command = launcher;
+    command.push_back(program_path(program));
+    command.insert(command.end(), std::make_move_iterator(arguments.begin()),
+                   std::make_move_iterator(arguments.end()));
+    return command;
 }
 
 bool windows_programs()
@@ -393,7 +392,7 @@ terminal::terminal(std::string_view program, std::vector<std::string> arguments)
     check(::tcgetattr(slave_, &before_) == 0, "tcgetattr");
 
     ignore_sigpipe();
-    std::vector<std::string> command = command_of(program, std::move(arguments));
+    std::vector<std::string> command = command_line(program, std::move(arguments));
     std::vector<char*> argv = argv_of(command);
     pid_ = ::fork();
     check(pid_ >= 0, "fork");

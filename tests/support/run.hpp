@@ -21,6 +21,10 @@ using duration = std::chrono::milliseconds;
 // harness start it through a launcher, such as wine for a Windows program.
 std::string program_path(std::string_view name);
 
+// The command line that starts a built program with `arguments`: the launcher's words, if any,
+// then the program's path and the arguments.
+std::vector<std::string> command_line(std::string_view program, std::vector<std::string> arguments = {});
+
 // Whether the programs are Windows programs, run under wine: for the few results that come from
 // the system's C library, such as the numbers rand() draws.
 bool windows_programs();

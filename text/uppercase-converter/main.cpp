@@ -10,9 +10,9 @@ int main()
     char a[30];
     console::print("Please enter a text : ");
     console::read_line(a);
-    for (int i = 0; static_cast<std::size_t>(i) <= std::strlen(a); ++i) {
+    for (std::size_t i = 0; i <= std::strlen(a); ++i) {
         if (a[i] >= 'a' && a[i] <= 'z') {
-            a[i] = static_cast<char>(a[i] - ('a' - 'A'));
+            a[i] -= 'a' - 'A';
         }
     }
     console::print("%s", a);

@@ -11,7 +11,7 @@ int main()
     console::print("Please enter a text : ");
     console::read_line(kelime);
     console::put_char(kelime[0]);
-    for (int i = 0; static_cast<std::size_t>(i) <= std::strlen(kelime); ++i) {
+    for (std::size_t i = 0; i <= std::strlen(kelime); ++i) {
         if (kelime[i] == ' ') {
             console::put_char(kelime[i + 1]);
         }
