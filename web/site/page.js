@@ -43,7 +43,7 @@ function show(text, ended) {
 
 async function run(name) {
     const entry = programs.find((p) => p.name === name);
-    if (!entry) {
+    if (!entry || !entry.runs) {
         return;
     }
     if (current) {
@@ -58,7 +58,7 @@ async function run(name) {
         thisRun.ended = true;
         thisRun.status = status;
         if (current === thisRun) {
-            tty.reset(null);
+            tty.detach();
             show(text, true);
         }
     };
@@ -107,8 +107,10 @@ function list() {
         const items = document.createElement('ul');
         for (const entry of programs.filter((p) => p.group === group)) {
             const item = document.createElement('li');
-            const link = document.createElement('a');
-            link.href = `#${entry.name}`;
+            const link = document.createElement(entry.runs ? 'a' : 'span');
+            if (entry.runs) {
+                link.href = `#${entry.name}`;
+            }
             link.className = 'program';
             link.textContent = entry.name;
             item.appendChild(link);
@@ -121,6 +123,12 @@ function list() {
                 what.appendChild(node);
             });
             item.appendChild(what);
+            if (!entry.runs) {
+                const note = document.createElement('span');
+                note.className = 'note';
+                note.textContent = ' (not in the browser: it needs the 80-bit long double of a PC)';
+                item.appendChild(note);
+            }
             if (entry.doc) {
                 const doc = document.createElement('a');
                 doc.href = entry.doc;
@@ -137,7 +145,7 @@ function list() {
 
 function fromAddress() {
     const name = decodeURIComponent(location.hash.slice(1));
-    if (programs.some((p) => p.name === name)) {
+    if (programs.some((p) => p.name === name && p.runs)) {
         run(name);
     }
 }

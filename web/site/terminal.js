@@ -23,6 +23,15 @@ class LineDiscipline {
         this.reader = null;      // a read waiting for input: {size, done}
         this.keyReader = null;   // the key wait, waiting for a key
         this.transcript = [];    // what was written and when the program waited, for the tests
+        this.waits = 0;          // how often the program has waited for keys
+    }
+
+    // The program has ended: keys typed from now on are echoed and go nowhere.
+    detach() {
+        this.program = null;
+        this.reader = null;
+        this.keyReader = null;
+        this.discard();
     }
 
     // What the program is waiting for: 'line', 'key', or null while it runs or after it ended.
@@ -83,6 +92,9 @@ class LineDiscipline {
     }
 
     note(event) {
+        if (event.wait) {
+            this.waits++;
+        }
         const last = this.transcript[this.transcript.length - 1];
         if (last && event.out !== undefined && last.out !== undefined) {
             last.out += event.out;
@@ -93,15 +105,22 @@ class LineDiscipline {
         }
     }
 
+    // Takes in all the keys that came together before the program runs on, so that what it
+    // reads or discards next is all that has been typed, as on a terminal.
     receive(data) {
+        let keyDone = null;
         for (const key of splitKeys(data)) {
-            if (this.keyReader) {
-                const done = this.keyReader;
+            if (this.keyReader && !keyDone) {
+                keyDone = this.keyReader;
                 this.keyReader = null;
-                resume(done);
             } else {
                 this.edit(key);
             }
+        }
+        if (keyDone) {
+            resume(keyDone);
+        } else {
+            this.serve();
         }
     }
 
@@ -126,7 +145,6 @@ class LineDiscipline {
         case '\x04':  // Ctrl-D
             if (this.line.length === 0) {
                 this.entered.push(null);
-                this.serve();
             } else {
                 this.hand(this.line.join(''));
             }
@@ -154,7 +172,6 @@ class LineDiscipline {
         for (const byte of this.encoder.encode(text)) {
             this.entered.push(byte);
         }
-        this.serve();
     }
 
     // Gives a waiting read what has been entered: one line at most, or the end of input.
