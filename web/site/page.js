@@ -134,6 +134,10 @@ function list() {
                 doc.href = entry.doc;
                 doc.className = 'doc';
                 doc.textContent = 'about';
+                doc.addEventListener('click', (event) => {
+                    event.preventDefault();
+                    showDoc(entry);
+                });
                 item.appendChild(doc);
             }
             items.appendChild(item);
@@ -141,6 +145,21 @@ function list() {
         section.appendChild(items);
         nav.appendChild(section);
     }
+}
+
+// A program's page, as the text it is: served as Markdown, it would show in the browser without
+// its characters decoded as UTF-8.
+async function showDoc(entry) {
+    const panel = document.getElementById('doc');
+    const text = panel.querySelector('pre');
+    try {
+        const response = await fetch(entry.doc);
+        text.textContent = response.ok ? await response.text() : `${entry.doc}: ${response.status}`;
+    } catch (e) {
+        text.textContent = `${entry.doc}: ${e}`;
+    }
+    panel.hidden = false;
+    panel.scrollIntoView();
 }
 
 function fromAddress() {
@@ -152,6 +171,9 @@ function fromAddress() {
 
 list();
 term.open(document.getElementById('terminal'));
+document.getElementById('close-doc').addEventListener('click', () => {
+    document.getElementById('doc').hidden = true;
+});
 document.getElementById('again').addEventListener('click', () => current && run(current.name));
 window.addEventListener('hashchange', fromAddress);
 fromAddress();

@@ -345,6 +345,21 @@ const checks = {
     },
 };
 
+// Each program's page, where docs/ has one, shows from its link as the text of its file.
+async function checkProgramPages(page, site) {
+    const entries = await page.evaluate(() => programs.filter((p) => p.doc));
+    for (const entry of entries) {
+        await page.click(`a.doc[href="${entry.doc}"]`);
+        await page.waitForFunction(() => !document.getElementById('doc').hidden);
+        const shown = await page.$eval('#doc pre', (e) => e.textContent);
+        await page.click('#close-doc');
+        if (shown !== fs.readFileSync(path.join(site, entry.doc), 'utf8')) {
+            return `${entry.name}'s page shows\n${indent(shown)}`;
+        }
+    }
+    return null;
+}
+
 async function main() {
     const rows = JSON.parse(fs.readFileSync(options.dialogues, 'latin1'));
     const site = path.resolve(options.site);
@@ -410,6 +425,10 @@ async function main() {
         }
         console.log(`${passed} rows passed, ${failed} failed, ${skipped} skipped, ` +
                     `in ${((Date.now() - began) / 1000).toFixed(1)} s`);
+
+        const pages = await checkProgramPages(page, site);
+        console.log(pages ? `FAIL program pages\n${pages}` : 'pass program pages');
+        failed += pages ? 1 : 0;
 
         for (const [name, check] of Object.entries(checks)) {
             let problem;
