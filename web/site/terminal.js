@@ -19,14 +19,15 @@ class LineDiscipline {
     reset(program) {
         this.program = program;
         this.entered = [];       // bytes handed over and not yet read; null marks an end of input
-        this.line = [];          // the characters of the line being edited
+        this.line = [];          // the line being edited: its characters and the columns each took
+        this.column = 0;         // the cursor's column, as far as what was written tells
         this.reader = null;      // a read waiting for input: {size, done}
         this.keyReader = null;   // the key wait, waiting for a key
         this.transcript = [];    // what was written and when the program waited, for the tests
         this.waits = 0;          // how often the program has waited for keys
     }
 
-    // The program has ended: keys typed from now on are echoed and go nowhere.
+    // The program has ended: keys typed from now on go nowhere.
     detach() {
         this.program = null;
         this.reader = null;
@@ -82,6 +83,7 @@ class LineDiscipline {
             }
             shown.push(byte);
         }
+        this.follow(bytes);
         if (error) {
             this.term.write('\x1b[91m');
             this.term.write(Uint8Array.from(shown));
@@ -89,6 +91,32 @@ class LineDiscipline {
         } else {
             this.term.write(Uint8Array.from(shown));
         }
+    }
+
+    // Follows the cursor's column through what is written: for taking back a Tab.
+    follow(bytes) {
+        for (const byte of bytes) {
+            if (byte === 10 || byte === 13) {
+                this.column = 0;
+            } else if (byte === 8) {
+                this.column = Math.max(this.column - 1, 0);
+            } else if (byte === 9) {
+                this.column = Math.min(this.column - (this.column % 8) + 8, this.term.cols - 1);
+            } else if (byte >= 0x20 && (byte < 0x80 || byte >= 0xc0)) {
+                this.column = this.column + 1 < this.term.cols ? this.column + 1 : 0;
+            }
+        }
+    }
+
+    echo(text) {
+        this.follow(this.encoder.encode(text));
+        this.term.write(text);
+    }
+
+    // Takes back the last character of the line being edited.
+    erase() {
+        const {width} = this.line.pop();
+        this.echo(width === 0 ? '' : '\b'.repeat(width - 1) + '\b \b');
     }
 
     note(event) {
@@ -108,6 +136,9 @@ class LineDiscipline {
     // Takes in all the keys that came together before the program runs on, so that what it
     // reads or discards next is all that has been typed, as on a terminal.
     receive(data) {
+        if (!this.program) {
+            return;  // no program runs: nothing to type to
+        }
         let keyDone = null;
         for (const key of splitKeys(data)) {
             if (this.keyReader && !keyDone) {
@@ -128,29 +159,29 @@ class LineDiscipline {
         switch (key) {
         case '\r':
         case '\n':
-            this.term.write('\r\n');
-            this.hand(this.line.join('') + '\n');
+            this.echo('\r\n');
+            this.hand(this.text() + '\n');
             return;
         case '\x7f':
         case '\b':
             if (this.line.length > 0) {
-                this.line.pop();
-                this.term.write('\b \b');
+                this.erase();
             }
             return;
         case '\x15':  // Ctrl-U
-            this.term.write('\b \b'.repeat(this.line.length));
-            this.line = [];
+            while (this.line.length > 0) {
+                this.erase();
+            }
             return;
         case '\x04':  // Ctrl-D
             if (this.line.length === 0) {
                 this.entered.push(null);
             } else {
-                this.hand(this.line.join(''));
+                this.hand(this.text());
             }
             return;
         case '\x03':  // Ctrl-C
-            this.term.write('^C\r\n');
+            this.echo('^C\r\n');
             this.discard();
             this.reader = null;
             if (this.program) {
@@ -162,8 +193,13 @@ class LineDiscipline {
         if (key.length === 0 || (key < ' ' && key !== '\t') || key.startsWith('\x1b')) {
             return;
         }
-        this.line.push(key);
-        this.term.write(key);
+        const before = this.column;
+        this.echo(key);
+        this.line.push({key, width: this.column >= before ? this.column - before : 0});
+    }
+
+    text() {
+        return this.line.map((c) => c.key).join('');
     }
 
     // Hands the edited line over to the program.

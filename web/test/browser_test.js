@@ -9,7 +9,8 @@
 // how many bytes of each it wrote, and in which order), with the echo of each typed line at the
 // wait it answered, shown on a second terminal of the same size.
 //
-// usage: node browser_test.js --site DIR --dialogues FILE --modules DIR --chromium PATH
+// usage: node browser_test.js --site DIR --dialogues FILE --modules DIR
+//                             (--chromium PATH | --firefox PATH)
 //                             [--screenshot FILE] [--only REGEX (of the rows' test names)]
 'use strict';
 
@@ -22,7 +23,7 @@ const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
     options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
-for (const required of ['site', 'dialogues', 'modules', 'chromium']) {
+for (const required of ['site', 'dialogues', 'modules', options.firefox ? 'firefox' : 'chromium']) {
     if (!options[required]) {
         console.error(`browser_test.js: --${required} is missing`);
         process.exit(2);
@@ -256,7 +257,7 @@ function indent(text) {
 // The checks that no table row makes: each returns null, or what went wrong.
 const checks = {
     // Backspace takes back a character, not a byte, and text-length counts the Turkish line in
-    // characters.
+    // characters; a Tab is taken back whole.
     async backspace_by_character(page) {
         let now = await start(page, 'text-length');
         await page.keyboard.type('ışıkğ');
@@ -265,9 +266,20 @@ const checks = {
         await page.keyboard.type('ü');
         await page.keyboard.press('Enter');
         now = await settle(page, now.waits);
-        const got = await screen(page);
-        const expected = 'Enter a text:ışıü\nLength ofışıü\n : 4';
-        return now.ended && now.status === 0 && got === expected ? null : `shows\n${indent(got)}`;
+        let got = await screen(page);
+        if (!now.ended || now.status !== 0 || got !== 'Enter a text:ışıü\nLength ofışıü\n : 4') {
+            return `shows\n${indent(got)}`;
+        }
+        // A Tab is taken back over all the columns it moved.
+        now = await start(page, 'text-length');
+        await page.keyboard.type('a\tb');
+        await page.keyboard.press('Backspace');
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type('c');
+        await page.keyboard.press('Enter');
+        now = await settle(page, now.waits);
+        got = await screen(page);
+        return now.ended && got === 'Enter a text:ac\nLength ofac\n : 2' ? null : `shows\n${indent(got)}`;
     },
 
     // A key wait ends on one key that sends several bytes, an arrow or ü, and echoes nothing;
@@ -365,17 +377,28 @@ async function main() {
     const site = path.resolve(options.site);
     const server = await serve(site);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'browser-test-'));
-    const args = ['--no-first-run', '--disable-gpu', '--disable-background-networking',
-                  '--disable-component-update', '--disable-sync', '--disable-extensions'];
-    if (process.getuid && process.getuid() === 0) {
-        args.push('--no-sandbox');  // Chromium's sandbox does not run as root
+    let browser;
+    if (options.firefox) {
+        browser = await puppeteer.launch({
+            browser: 'firefox',
+            executablePath: options.firefox,
+            headless: true,
+            userDataDir: profile,
+        });
+    } else {
+        const args = ['--no-first-run', '--disable-gpu', '--disable-background-networking',
+                      '--disable-component-update', '--disable-sync', '--disable-extensions'];
+        if (process.getuid && process.getuid() === 0) {
+            args.push('--no-sandbox');  // Chromium's sandbox does not run as root
+        }
+        browser = await puppeteer.launch({
+            executablePath: options.chromium,
+            headless: true,
+            userDataDir: profile,
+            args,
+        });
     }
-    const browser = await puppeteer.launch({
-        executablePath: options.chromium,
-        headless: true,
-        userDataDir: profile,
-        args,
-    });
+    console.log(`in ${await browser.version()}`);
     let failed = 0;
     try {
         const page = await browser.newPage();
