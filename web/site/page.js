@@ -110,6 +110,12 @@ function list() {
             const link = document.createElement(entry.runs ? 'a' : 'span');
             if (entry.runs) {
                 link.href = `#${entry.name}`;
+                // The program already in the address starts again too.
+                link.addEventListener('click', () => {
+                    if (location.hash === link.hash) {
+                        run(entry.name);
+                    }
+                });
             }
             link.className = 'program';
             link.textContent = entry.name;
