@@ -1,0 +1,40 @@
+# The dialogue tables in a browser, against the page of the web build in CONSOLE_WEB_BUILD (the
+# `browser` preset): the tables, written out as JSON by a native exporter built from their own
+# sources, are typed row by row into the page's terminal in a headless Chromium, which
+# puppeteer-core (from npm, at the version web/test/package-lock.json pins) drives.
+find_program(NODE node REQUIRED)
+find_program(NPM npm REQUIRED)
+find_program(CHROMIUM NAMES chromium chromium-browser REQUIRED)
+
+add_executable(dialogue-export web/export_dialogues.cpp
+    dialogue_records.cpp dialogue_arrays.cpp dialogue_text.cpp dialogue_arithmetic.cpp)
+target_link_libraries(dialogue-export PRIVATE test-support GTest::gtest)
+
+set(dialogues ${CMAKE_CURRENT_BINARY_DIR}/dialogues.json)
+add_custom_command(OUTPUT ${dialogues}
+    COMMAND dialogue-export ${dialogues}
+    DEPENDS dialogue-export
+    COMMENT "Writing the dialogue tables as JSON"
+    VERBATIM)
+
+set(npm_source ${PROJECT_SOURCE_DIR}/web/test)
+set(npm_dir ${CMAKE_CURRENT_BINARY_DIR}/npm)
+set(puppeteer ${npm_dir}/node_modules/puppeteer-core/package.json)
+add_custom_command(OUTPUT ${puppeteer}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${npm_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${npm_source}/package.json ${npm_source}/package-lock.json ${npm_dir}
+    COMMAND ${NPM} ci --no-audit --no-fund --ignore-scripts
+    COMMAND ${CMAKE_COMMAND} -E touch ${puppeteer}
+    WORKING_DIRECTORY ${npm_dir}
+    DEPENDS ${npm_source}/package.json ${npm_source}/package-lock.json
+    COMMENT "Installing puppeteer-core from npm"
+    VERBATIM)
+add_custom_target(browser-test ALL DEPENDS ${dialogues} ${puppeteer})
+
+add_test(NAME browser
+    COMMAND ${NODE} ${npm_source}/browser_test.js
+        --site ${CONSOLE_WEB_BUILD}/site
+        --dialogues ${dialogues}
+        --modules ${npm_dir}/node_modules
+        --chromium ${CHROMIUM}
+        --screenshot ${CMAKE_CURRENT_BINARY_DIR}/web-page.png)
