@@ -477,6 +477,62 @@ TEST_P(Battery, EveryRunEndsAsTheRulesSay)
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Battery, testing::ValuesIn(all_cases()), case_name);
 
+script script_of(const std::string& program)
+{
+    for (const script& s : all_scripts()) {
+        if (s.program == program) {
+            return s;
+        }
+    }
+    ADD_FAILURE() << program << " has no script";
+    return {program, {}};
+}
+
+struct read_error_case {
+    std::string program;
+    std::string kind;  // what it reads, for the test's name
+};
+
+void PrintTo(const read_error_case& c, std::ostream* out)
+{
+    *out << c.program;
+}
+
+class ReadError : public testing::TestWithParam<read_error_case> {};
+
+// A read that fails is no end of input: also a program that ends quietly at the end of its input,
+// or whose only read is its final one, says why and ends with status 1, after the output that
+// comes before its first read.
+TEST_P(ReadError, IsReportedAndEndsTheProgram)
+{
+    const std::string& program = GetParam().program;
+    const outcome valid = run(program, input_of(script_of(program)));
+    const struct {
+        input_from input;
+        std::string reason;
+    } sources[] = {{input_from::directory, "Is a directory"}, {input_from::closed, "Bad file descriptor"}};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.reason);
+        const outcome got = run(program, "", {.timeout = 5s, .input = source.input});
+        EXPECT_TRUE(got.exited(1)) << "status " << got.status << ", signal " << got.signal;
+        const std::string reason = windows_programs() ? "[^\n]+" : source.reason;
+        EXPECT_TRUE(std::regex_match(got.err, std::regex(program + ": cannot read input: " + reason + "\n")))
+            << got.err;
+        EXPECT_TRUE(valid.out.starts_with(got.out)) << got.out;
+    }
+}
+
+const read_error_case read_error_cases[] = {
+    {"digit-counter", "numbers"},
+    {"text-length", "a_line"},
+    {"sum-until-zero", "numbers_until_the_end"},
+    {"letter-counter", "lines_until_the_end"},
+    {"array-min-max", "only_a_final_character"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProgramsOfEachKind, ReadError, testing::ValuesIn(read_error_cases),
+                         [](const auto& info) { return info.param.kind; });
+
 // The battery covers a program only through its script: every built program must have one, and
 // every script must belong to a built program.
 TEST(Battery, EveryBuiltProgramHasAScript)

@@ -37,13 +37,18 @@ struct outcome {
 // Where standard output goes.
 enum class output_to { pipe, full_device, closed };
 
+// Where standard input comes from: the input given, or something that cannot be read.
+enum class input_from { pipe, directory, closed };
+
 struct options {
     duration timeout = 10s;
     output_to output = output_to::pipe;
+    input_from input = input_from::pipe;
     std::vector<std::string> arguments = {};
 };
 
-// Runs `program` with `input` on its standard input, which is then closed.
+// Runs `program` with `input` on its standard input, which is then closed (or, as `how` says,
+// with standard input a directory or closed, `input` unused).
 outcome run(std::string_view program, std::string_view input, const options& how = {});
 
 // A program running with pipes on its standard streams, for a dialogue step by step.
