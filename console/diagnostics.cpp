@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "codepage.hpp"
 #include "console.hpp"
+#include "input.hpp"
 #include "output.hpp"
 #include "platform.hpp"
 
@@ -12,7 +14,7 @@ namespace {
 
 // Writes "<program>: <message>\n" on standard error in one piece, after whatever the program has
 // written to standard output so far, so that the two read in order on one screen.
-void report(const char* format, va_list arguments)
+void write_diagnostic(const char* format, va_list arguments)
 {
     output::flush();
     char line[512];
@@ -27,13 +29,36 @@ void report(const char* format, va_list arguments)
     platform::write_error(line, size);
 }
 
+// The text a rejected number read, in quotes and in UTF-8 like all output; "..." follows a text
+// cut short. A control character shows as '?', so that none reaches the terminal.
+struct quoted {
+    char text[input::shown * 3 + sizeof "\"...\""];
+
+    explicit quoted(status why)
+    {
+        const input::text rejected = input::rejected(why);
+        char* out = text;
+        *out++ = '"';
+        for (std::size_t i = 0; i < rejected.size; ++i) {
+            const auto byte = static_cast<unsigned char>(rejected.characters[i]);
+            if (byte < ' ' || byte == 0x7F) {
+                *out++ = '?';
+            } else {
+                out += codepage::to_utf8(byte, out);
+            }
+        }
+        *out++ = '"';
+        std::strcpy(out, rejected.cut ? "..." : "");
+    }
+};
+
 }  // namespace
 
 void warn(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    report(format, arguments);
+    write_diagnostic(format, arguments);
     va_end(arguments);
 }
 
@@ -41,23 +66,33 @@ void fail(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    report(format, arguments);
+    write_diagnostic(format, arguments);
     va_end(arguments);
     std::exit(1);
 }
 
-void fail(status why)
+void report(status why)
 {
     switch (why) {
     case status::not_a_number:
-        fail("not a number");
+        warn("not a number: %s", quoted(why).text);
+        return;
     case status::out_of_range:
-        fail("number out of range");
+        warn("number out of range: %s", quoted(why).text);
+        return;
     case status::end_of_input:
+        warn("unexpected end of input");
+        return;
     case status::stored:
-        break;
+        return;
     }
-    fail("unexpected end of input");
+}
+
+void fail(status why)
+{
+    // Nothing stored and no reason given: the input can only have ended.
+    report(why == status::stored ? status::end_of_input : why);
+    std::exit(1);
 }
 
 }  // namespace console

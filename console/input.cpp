@@ -24,6 +24,10 @@ std::size_t end = 0;
 std::size_t undecoded = 0;
 bool ended = false;  // the end of input was seen; it stays ended
 bool at_line_start = true;
+// The first characters taken since white space was last skipped, and how many were taken: the
+// text of a number that was out of range, for its diagnostic.
+char taken_text[input::shown + 1];
+std::size_t taken = 0;
 
 // Reads more input, waiting for it if need be. False at the end of input.
 bool fill()
@@ -80,6 +84,10 @@ inline int take()
     if (c != end_of_input) {
         ++next;
         at_line_start = c == '\n';
+        if (taken < sizeof taken_text) {
+            taken_text[taken] = static_cast<char>(c);
+        }
+        ++taken;
     }
     return c;
 }
@@ -104,6 +112,7 @@ void skip_space()
     while (is_space(peek())) {
         take();
     }
+    taken = 0;
 }
 
 // Reads the rest of a text that did not fit, up to (not including) `stop`, and says so.
@@ -189,6 +198,21 @@ void input::reset()
     undecoded = 0;
     ended = false;
     at_line_start = true;
+    taken = 0;
+}
+
+input::text input::rejected(status why)
+{
+    if (why == status::out_of_range) {
+        return {taken_text, taken < shown ? taken : shown, taken > shown};
+    }
+    // Not a number: the word that stays unread, as far as it is here already. Looking further
+    // would wait for input.
+    std::size_t size = 0;
+    while (next + size < end && size <= shown && !is_space(peek(size))) {
+        ++size;
+    }
+    return {buffer + next, size < shown ? size : shown, size > shown};
 }
 
 status try_read(int& value)

@@ -147,6 +147,14 @@ std::string long_line(std::size_t size)
     return text;
 }
 
+// `text` as a rejected number's message quotes it, as a regular expression: in quotes, cut after
+// 20 characters.
+std::string quoted(const std::string& text)
+{
+    std::string shown = "\"" + text.substr(0, 20) + "\"" + (text.size() > 20 ? "..." : "");
+    return std::regex_replace(shown, std::regex(R"([.+\-\\^$*?()\[\]{}|])"), R"(\$&)");
+}
+
 // A bad number typed at line `k`: where the program asks again it is an extra line before the
 // valid one; elsewhere it stands for token `token` of the line and ends the program.
 variant bad_number_at(const script& s, std::size_t k, std::size_t token, const std::string& text,
@@ -155,12 +163,13 @@ variant bad_number_at(const script& s, std::size_t k, std::size_t token, const s
     const std::string shown =
         text.size() > 40 ? std::to_string(text.size()) + " characters" : "'" + text + "'";
     const std::string where = " at line " + std::to_string(k + 1);
+    const std::string error = diagnostic(s, message + ": " + quoted(text));
     switch (how) {
     case bad_number::asks_again:
         return {.what = shown + " before line " + std::to_string(k + 1),
                 .input = typed_before(s, k, text),
                 .status = 0,
-                .error = diagnostic(s, message),
+                .error = error,
                 .output = output_is::prompt_again,
                 .prompt_at = k};
     case bad_number::read_as_text:
@@ -171,7 +180,7 @@ variant bad_number_at(const script& s, std::size_t k, std::size_t token, const s
     return {.what = shown + " as number " + std::to_string(token + 1) + where,
             .input = typed_with(s, k, with_token(s.lines[k].text, token, text)),
             .status = 1,
-            .error = diagnostic(s, message),
+            .error = error,
             .output = output_is::prefix};
 }
 
