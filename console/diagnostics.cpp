@@ -8,6 +8,7 @@
 #include "input.hpp"
 #include "output.hpp"
 #include "platform.hpp"
+#include "terminal.hpp"
 
 namespace console {
 namespace {
@@ -17,6 +18,7 @@ namespace {
 void write_diagnostic(const char* format, va_list arguments)
 {
     output::flush();
+    terminal::before_diagnostic();
     char line[512];
     int length = std::snprintf(line, sizeof line, "%s: ", platform::program_name());
     length = length < 0 ? 0 : length;

@@ -11,6 +11,7 @@
 #include "decimal.hpp"
 #include "output.hpp"
 #include "platform.hpp"
+#include "terminal.hpp"
 
 namespace console {
 namespace {
@@ -49,6 +50,8 @@ bool fill()
     const auto got = static_cast<std::size_t>(read);
     if (got == 0) {
         ended = true;
+    } else {
+        terminal::input_read(buffer[end + undecoded + got - 1]);
     }
     const auto done = codepage::decode_utf8(buffer + start, undecoded + got, ended);
     end = start + done.written;

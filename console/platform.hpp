@@ -22,8 +22,10 @@ const char* last_error();
 // The name the program was started by, without its directory.
 const char* program_name();
 
-// Whether standard input is a terminal.
+// Whether standard input, standard output, standard error is a terminal.
 bool input_is_terminal();
+bool output_is_terminal();
+bool error_is_terminal();
 
 // Drops what the terminal holds typed but not yet read.
 void discard_typeahead();

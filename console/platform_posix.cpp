@@ -66,15 +66,36 @@ const char* program_name()
 }
 
 namespace {
-enum class known { not_yet, no, yes } terminal = known::not_yet;
+
+// What isatty(3) said for each of the three standard streams, asked once.
+enum class known { not_yet, no, yes };
+known terminal[3] = {known::not_yet, known::not_yet, known::not_yet};
+
+bool is_terminal(int fd)
+{
+    if (terminal[fd] == known::not_yet) {
+        const int saved = errno;
+        terminal[fd] = ::isatty(fd) == 1 ? known::yes : known::no;
+        errno = saved;
+    }
+    return terminal[fd] == known::yes;
 }
+
+}  // namespace
 
 bool input_is_terminal()
 {
-    if (terminal == known::not_yet) {
-        terminal = ::isatty(STDIN_FILENO) == 1 ? known::yes : known::no;
-    }
-    return terminal == known::yes;
+    return is_terminal(STDIN_FILENO);
+}
+
+bool output_is_terminal()
+{
+    return is_terminal(STDOUT_FILENO);
+}
+
+bool error_is_terminal()
+{
+    return is_terminal(STDERR_FILENO);
 }
 
 void discard_typeahead()

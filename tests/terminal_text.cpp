@@ -15,7 +15,8 @@ namespace {
 
 using namespace support;
 
-// The rest of the letter line is dropped on a terminal too, where the line arrives whole.
+// The rest of the letter line is dropped on a terminal too, where the line arrives whole. The
+// last result ends no line: on the terminal the library ends it as the program exits.
 TEST(LetterCounter, CyclesOnATerminal)
 {
     terminal t("letter-counter");
@@ -34,7 +35,7 @@ TEST(LetterCounter, CyclesOnATerminal)
               "\r\nEnter a sentence : bir iki uc\r\n\r\nEnter a letter : ix\r\n"
               "Girilen cumlede i karakteri 3 kez kullanilmaktadir."
               "\r\nEnter a sentence : 10 20 30\r\n\r\nEnter a letter : 0\r\n"
-              "Girilen cumlede 0 karakteri 3 kez kullanilmaktadir.");
+              "Girilen cumlede 0 karakteri 3 kez kullanilmaktadir.\r\n");
 }
 
 TEST(CharacterCounter, WaitsForEnterAfterItsResults)
@@ -58,7 +59,7 @@ TEST(WordInitials, WaitsForOneKeyWithoutEchoOrEnter)
     t.type("q");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    EXPECT_EQ(got.out, "Please enter a text : bugun hava\r\nbh");
+    EXPECT_EQ(got.out, "Please enter a text : bugun hava\r\nbh\r\n");  // the line ended at exit
     EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
 }
 

@@ -1,0 +1,48 @@
+#include "terminal.hpp"
+
+#include "platform.hpp"
+
+namespace console::terminal {
+namespace {
+
+// Whether the terminal's cursor stands inside a line, as far as the program moved it: after the
+// last output that it showed, or after the echo of the last line typed. A program starts where
+// the shell's command line ended, at the start of a line.
+bool inside_line = false;
+
+}  // namespace
+
+void output_written(char last)
+{
+    if (platform::output_is_terminal()) {
+        inside_line = last != '\n';
+    }
+}
+
+void input_read(char last)
+{
+    if (platform::input_is_terminal()) {
+        inside_line = last != '\n';
+    }
+}
+
+void before_diagnostic()
+{
+    if (!platform::error_is_terminal()) {
+        return;
+    }
+    if (inside_line) {
+        platform::write_error("\n", 1);
+    }
+    inside_line = false;
+}
+
+void end_line_at_exit()
+{
+    if (inside_line && platform::output_is_terminal()) {
+        platform::write_output("\n", 1);
+        inside_line = false;
+    }
+}
+
+}  // namespace console::terminal

@@ -1,0 +1,23 @@
+// Manners on a terminal: a diagnostic starts on a line of its own, and a program whose last output
+// did not end a line has it ended as it exits, so that the shell's prompt starts on its own line.
+// Only what shows on a terminal changes: pipes and files get exactly the program's bytes.
+#pragma once
+
+namespace console::terminal {
+
+// Standard output has written bytes, the last of them `last`.
+void output_written(char last);
+
+// A read from standard input got bytes, the last of them `last`: on a terminal, their echo has
+// moved the cursor.
+void input_read(char last);
+
+// Before a diagnostic on standard error: ends the line the cursor stands in, if it is inside one.
+// The diagnostic ends its own line.
+void before_diagnostic();
+
+// As the program ends, after its last output: ends the line the cursor stands in on standard
+// output, if it is inside one.
+void end_line_at_exit();
+
+}  // namespace console::terminal
