@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/run.hpp"
@@ -40,10 +41,15 @@ TEST_P(KeyWait, TakesOneWholeKeyWithoutEchoOrEnter)
 }
 
 const key_case keys[] = {
-    {"letter", "q"},     {"enter", "\r"},
-    {"umlaut", "ü"},     {"three_byte_character", "€"},
-    {"arrow", "\x1b[A"}, {"function_key", "\x1b[15~"},
-    {"ctrl_c", "\x03"},  {"ctrl_backslash", "\x1c"},
+    {"letter", "q"},
+    {"enter", "\r"},
+    {"umlaut", "ü"},
+    {"three_byte_character", "€"},
+    {"four_byte_character", "\xf0\x9f\x98\x80"},
+    {"arrow", "\x1b[A"},
+    {"function_key", "\x1b[15~"},
+    {"ctrl_c", "\x03"},
+    {"ctrl_backslash", "\x1c"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, KeyWait, testing::ValuesIn(keys),
@@ -73,6 +79,35 @@ TEST(KeyWait, SettingsAreRestoredWhenASignalEndsTheProgram)
         EXPECT_EQ(got.signal, signal);
         EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
     }
+}
+
+// Stopped from outside while it waits, the program gives the terminal its settings back; continued,
+// it takes the key wait's up again: one key ends the wait, without echo and without Enter.
+TEST(KeyWait, AStopGivesTheSettingsBackUntilTheProgramContinues)
+{
+    terminal t("console-probe", {"pwaiting", "k", "pdone"}, runs_as::job);
+    ASSERT_TRUE(t.wait_for("waiting"));
+    ASSERT_TRUE(t.still_running_after(100ms));
+    const struct termios waiting = t.settings();
+    ASSERT_FALSE(same_settings(waiting, t.settings_before()));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        t.send_signal(SIGTSTP);
+        ASSERT_TRUE(t.stops_within(2s)) << "not stopped";
+        EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
+        t.send_signal(SIGCONT);
+        for (int i = 0; i < 200 && !same_settings(t.settings(), waiting); ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_TRUE(same_settings(t.settings(), waiting)) << "the key wait's settings are not back";
+        EXPECT_TRUE(t.still_running_after(100ms)) << "the wait ended without a key";
+    }
+    t.type("q");
+    ASSERT_TRUE(t.wait_for("done")) << t.screen();
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_EQ(got.out, "waitingk\r\ndone\r\n");
+    EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
 }
 
 TEST(Discard, DropsTypeAheadOnATerminal)

@@ -392,7 +392,7 @@ outcome session::finish(duration limit)
     return result;
 }
 
-terminal::terminal(std::string_view program, std::vector<std::string> arguments)
+terminal::terminal(std::string_view program, std::vector<std::string> arguments, runs_as how)
 {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     check(master_ >= 0, "posix_openpt");
@@ -408,12 +408,18 @@ terminal::terminal(std::string_view program, std::vector<std::string> arguments)
     pid_ = ::fork();
     check(pid_ >= 0, "fork");
     if (pid_ == 0) {
-        ::setsid();
-        const int tty = ::open(slave_name.c_str(), O_RDWR);
+        if (how == runs_as::job) {
+            ::setpgid(0, 0);
+        } else {
+            ::setsid();
+        }
+        const int tty = ::open(slave_name.c_str(), how == runs_as::job ? O_RDWR | O_NOCTTY : O_RDWR);
         if (tty < 0) {
             _exit(126);
         }
-        ::ioctl(tty, TIOCSCTTY, 0);
+        if (how == runs_as::session_leader) {
+            ::ioctl(tty, TIOCSCTTY, 0);
+        }
         for (int fd = 0; fd < 3; ++fd) {
             ::dup2(tty, fd);
         }
@@ -489,6 +495,25 @@ void terminal::send_signal(int signal) const
     if (pid_ > 0) {
         ::kill(pid_, signal);
     }
+}
+
+bool terminal::stops_within(duration limit)
+{
+    const auto deadline = clock::now() + limit;
+    while (pid_ > 0 && clock::now() < deadline) {
+        int raw = 0;
+        if (::waitpid(pid_, &raw, WUNTRACED | WNOHANG) == pid_) {
+            if (WIFSTOPPED(raw)) {
+                return true;
+            }
+            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            signal_ = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+            pid_ = 0;
+            return false;
+        }
+        pump(1ms);
+    }
+    return false;
 }
 
 struct termios terminal::settings() const

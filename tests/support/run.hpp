@@ -81,11 +81,17 @@ private:
     int signal_ = 0;
 };
 
+// How a program runs in a pseudo-terminal: as the leader of a session of its own, whose controlling
+// terminal it is, or as a job of the tests' session, which SIGTSTP can stop (the system ignores a
+// stop of a session leader, which has nobody to continue it). The job has no controlling terminal.
+enum class runs_as { session_leader, job };
+
 // A program running in a pseudo-terminal, as on a console: keys are typed into it, and what it
 // writes appears on the screen with the terminal's echo and line discipline.
 class terminal {
 public:
-    explicit terminal(std::string_view program, std::vector<std::string> arguments = {});
+    explicit terminal(std::string_view program, std::vector<std::string> arguments = {},
+                      runs_as how = runs_as::session_leader);
     ~terminal();
     terminal(const terminal&) = delete;
     terminal& operator=(const terminal&) = delete;
@@ -95,6 +101,8 @@ public:
     bool wait_for(std::string_view text, duration limit = 5s);
     bool still_running_after(duration limit);
     void send_signal(int signal) const;
+    // Whether the program stops within `limit` (a job only).
+    bool stops_within(duration limit);
     const std::string& screen() const { return screen_; }
     // The terminal's settings as they are now (after the program has ended: as it left them).
     struct termios settings() const;
