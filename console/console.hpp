@@ -81,7 +81,8 @@ void read_char(char& c);
 int get_char();
 
 // Drops what was typed but not yet read: the rest of the current line, line break included, when
-// the last read stopped inside one; on a terminal, everything typed ahead as well.
+// the last read stopped inside one; on a terminal, everything typed ahead as well, and nothing
+// typed later (it never waits there for the rest of a line that Ctrl-D handed over early).
 void discard_input();
 
 // Drops the rest of the current line from where the last read stopped, line break included, also

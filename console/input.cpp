@@ -389,13 +389,18 @@ void skip_line()
 
 void discard_input()
 {
-    if (!at_line_start) {
-        skip_line();
-    }
     if (platform::input_is_terminal()) {
+        // Only what was typed before now. A terminal hands over whole lines, so the rest of the
+        // current one is here already, unless Ctrl-D ended it early: then nothing of it is to come,
+        // and waiting for its line break would take the next line typed.
         next = end;
         undecoded = 0;
+        at_line_start = true;
         platform::discard_typeahead();
+        return;
+    }
+    if (!at_line_start) {
+        skip_line();
     }
 }
 

@@ -38,6 +38,28 @@ TEST(LetterCounter, CyclesOnATerminal)
               "Girilen cumlede 0 karakteri 3 kez kullanilmaktadir.\r\n");
 }
 
+// A letter ended by Ctrl-D instead of Enter leaves no rest of its line to come: the discard
+// drops what was typed before it and never waits, so the next sentence typed is read.
+TEST(LetterCounter, LetterEndedByCtrlDKeepsTheNextSentence)
+{
+    terminal t("letter-counter");
+    ASSERT_TRUE(t.wait_for("Enter a sentence : "));
+    t.type("bir iki uc\r");
+    ASSERT_TRUE(t.wait_for("Enter a letter : "));
+    t.type("i\x04");
+    ASSERT_TRUE(t.wait_for("kullanilmaktadir.\r\nEnter a sentence : ")) << t.screen();
+    t.type("10 20 30\r");
+    ASSERT_TRUE(t.wait_for("10 20 30\r\n\r\nEnter a letter : ")) << t.screen();
+    t.type("0\r");
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_EQ(got.out,
+              "\r\nEnter a sentence : bir iki uc\r\n\r\nEnter a letter : i"
+              "Girilen cumlede i karakteri 3 kez kullanilmaktadir."
+              "\r\nEnter a sentence : 10 20 30\r\n\r\nEnter a letter : 0\r\n"
+              "Girilen cumlede 0 karakteri 3 kez kullanilmaktadir.\r\n");
+}
+
 TEST(CharacterCounter, WaitsForEnterAfterItsResults)
 {
     terminal t("character-counter");
