@@ -50,7 +50,11 @@ struct quoted {
             }
         }
         *out++ = '"';
-        std::strcpy(out, rejected.cut ? "..." : "");
+        if (rejected.cut) {
+            std::memcpy(out, "...", 3);
+            out += 3;
+        }
+        *out = '\0';
     }
 };
 
