@@ -14,13 +14,14 @@ namespace console {
 namespace {
 
 // Writes "<program>: <message>\n" on standard error in one piece, after whatever the program has
-// written to standard output so far, so that the two read in order on one screen.
+// written to standard output so far, so that the two read in order on one screen; on a terminal,
+// on a line of its own.
 void write_diagnostic(const char* format, va_list arguments)
 {
     output::flush();
-    terminal::before_diagnostic();
+    const char* const line_break = terminal::diagnostic_needs_line_break() ? "\n" : "";
     char line[512];
-    int length = std::snprintf(line, sizeof line, "%s: ", platform::program_name());
+    int length = std::snprintf(line, sizeof line, "%s%s: ", line_break, platform::program_name());
     length = length < 0 ? 0 : length;
     const int message = std::vsnprintf(line + length, sizeof line - length, format, arguments);
     std::size_t size = std::strlen(line);

@@ -26,15 +26,14 @@ void input_read(char last)
     }
 }
 
-void before_diagnostic()
+bool diagnostic_needs_line_break()
 {
     if (!platform::error_is_terminal()) {
-        return;
+        return false;
     }
-    if (inside_line) {
-        platform::write_error("\n", 1);
-    }
+    const bool needed = inside_line;
     inside_line = false;
+    return needed;
 }
 
 void end_line_at_exit()

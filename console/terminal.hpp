@@ -12,9 +12,9 @@ void output_written(char last);
 // moved the cursor.
 void input_read(char last);
 
-// Before a diagnostic on standard error: ends the line the cursor stands in, if it is inside one.
-// The diagnostic ends its own line.
-void before_diagnostic();
+// For a diagnostic on standard error, which ends its own line: whether a line break must come first
+// to end the line the cursor stands in.
+bool diagnostic_needs_line_break();
 
 // As the program ends, after its last output: ends the line the cursor stands in on standard
 // output, if it is inside one.
