@@ -41,6 +41,7 @@ bool fill()
         end -= next;
         next = 0;
     }
+    const bool echoed = terminal::echoed_before_read();
     output::flush();  // a prompt must be visible before the read waits
     const std::size_t start = end;
     const std::ptrdiff_t read = platform::read_input(buffer + end + undecoded, capacity - end - undecoded);
@@ -51,7 +52,7 @@ bool fill()
     if (got == 0) {
         ended = true;
     } else {
-        terminal::input_read(buffer[end + undecoded + got - 1]);
+        terminal::input_read(buffer[end + undecoded + got - 1], echoed);
     }
     const auto done = codepage::decode_utf8(buffer + start, undecoded + got, ended);
     end = start + done.written;

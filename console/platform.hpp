@@ -27,6 +27,10 @@ bool input_is_terminal();
 bool output_is_terminal();
 bool error_is_terminal();
 
+// Whether standard input, a terminal, holds a line typed ahead: one that a read takes at once, and
+// whose echo the terminal showed as it was typed. (A Windows console echoes a line as it is read.)
+bool typed_ahead();
+
 // Drops what the terminal holds typed but not yet read.
 void discard_typeahead();
 

@@ -98,6 +98,12 @@ bool error_is_terminal()
     return is_terminal(STDERR_FILENO);
 }
 
+bool typed_ahead()
+{
+    struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) == 1 && (input.revents & POLLIN) != 0;
+}
+
 void discard_typeahead()
 {
     ::tcflush(STDIN_FILENO, TCIFLUSH);

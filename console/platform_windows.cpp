@@ -329,6 +329,11 @@ bool error_is_terminal()
     return is_console(GetStdHandle(STD_ERROR_HANDLE));
 }
 
+bool typed_ahead()
+{
+    return false;
+}
+
 void discard_typeahead()
 {
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));

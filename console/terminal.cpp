@@ -9,6 +9,8 @@ namespace {
 // last output that it showed, or after the echo of the last line typed. A program starts where
 // the shell's command line ended, at the start of a line.
 bool inside_line = false;
+// Whether output was shown since echoed_before_read() was asked.
+bool output_since_asked = false;
 
 }  // namespace
 
@@ -16,12 +18,19 @@ void output_written(char last)
 {
     if (platform::output_is_terminal()) {
         inside_line = last != '\n';
+        output_since_asked = true;
     }
 }
 
-void input_read(char last)
+bool echoed_before_read()
 {
-    if (platform::input_is_terminal()) {
+    output_since_asked = false;
+    return platform::input_is_terminal() && platform::typed_ahead();
+}
+
+void input_read(char last, bool echoed)
+{
+    if (platform::input_is_terminal() && !(echoed && output_since_asked)) {
         inside_line = last != '\n';
     }
 }

@@ -8,9 +8,14 @@ namespace console::terminal {
 // Standard output has written bytes, the last of them `last`.
 void output_written(char last);
 
-// A read from standard input got bytes, the last of them `last`: on a terminal, their echo has
-// moved the cursor.
-void input_read(char last);
+// Before a read from standard input, ahead of the output flushed for it: whether what the read
+// will take was typed ahead, its echo shown already.
+bool echoed_before_read();
+
+// A read from standard input got bytes, the last of them `last`, `echoed` before it as
+// echoed_before_read() said: on a terminal their echo has moved the cursor, unless output came
+// after it.
+void input_read(char last, bool echoed);
 
 // For a diagnostic on standard error, which ends its own line: whether a line break must come first
 // to end the line the cursor stands in.

@@ -197,6 +197,13 @@ const manners_case manners[] = {
      {"pName: ", "w4"},
      {{"Name: ", "abcdef\x04\x04"}},
      "Name: abcdef\r\nconsole-probe: word too long, cut to 3 characters\r\nw stored 61626300\r\n"},
+    // A line typed ahead was echoed before the prompt that then came: the cursor is after the prompt.
+    {"diagnostic_after_a_line_typed_ahead",
+     "console-probe",
+     {"s300", "pName: ", "D"},
+     {{"", "abc\r"}},
+     "abc\r\nName: \r\nconsole-probe: not a number: \"abc\"\r\n",
+     1},
     {"last_line_ended_at_exit", "console-probe", {"pdone"}, {}, "done\r\n"},
     {"ended_line_left_as_it_is", "console-probe", {"pdone\n"}, {}, "done\r\n"},
     // The results end inside a line; the Enter that the final read waits for ends it.

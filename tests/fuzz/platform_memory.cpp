@@ -58,6 +58,11 @@ bool error_is_terminal()
     return false;
 }
 
+bool typed_ahead()
+{
+    return false;
+}
+
 void discard_typeahead() {}
 
 void read_key() {}
