@@ -81,7 +81,8 @@ void read_char(char& c);
 int get_char();
 
 // Drops what was typed but not yet read: the rest of the current line, line break included, when
-// the last read stopped inside one; on a terminal, everything typed ahead as well.
+// the last read stopped inside one; on a terminal, everything typed ahead as well, and nothing
+// typed later (it never waits there for the rest of a line that Ctrl-D handed over early).
 void discard_input();
 
 // Drops the rest of the current line from where the last read stopped, line break included, also
@@ -104,8 +105,12 @@ void put_char(char c);
 [[gnu::format(CONSOLE_PRINTF_FORMAT, 1, 2)]] void warn(const char* format, ...);
 // Writes "<program>: <message>" on standard error and ends the program with status 1.
 [[noreturn, gnu::format(CONSOLE_PRINTF_FORMAT, 1, 2)]] void fail(const char* format, ...);
-// Ends the program with status 1 for a read that stored nothing, saying why.
+// Ends the program with status 1 for a read that stored nothing, saying why: a rejected number's
+// message quotes what was typed (`not a number: "abc"`), cut short after 20 characters.
 [[noreturn]] void fail(status why);
+// Reports a read that stored nothing as fail(status) does, and goes on: for a program that asks
+// again. Call it before reading on, so that the message can quote what was rejected.
+void report(status why);
 
 template <std::size_t N>
 void read_word(char (&buffer)[N], overflow rest)

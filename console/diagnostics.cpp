@@ -3,20 +3,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "codepage.hpp"
 #include "console.hpp"
+#include "input.hpp"
 #include "output.hpp"
 #include "platform.hpp"
+#include "terminal.hpp"
 
 namespace console {
 namespace {
 
 // Writes "<program>: <message>\n" on standard error in one piece, after whatever the program has
-// written to standard output so far, so that the two read in order on one screen.
-void report(const char* format, va_list arguments)
+// written to standard output so far, so that the two read in order on one screen; on a terminal,
+// on a line of its own.
+void write_diagnostic(const char* format, va_list arguments)
 {
     output::flush();
+    const char* const line_break = terminal::diagnostic_needs_line_break() ? "\n" : "";
     char line[512];
-    int length = std::snprintf(line, sizeof line, "%s: ", platform::program_name());
+    int length = std::snprintf(line, sizeof line, "%s%s: ", line_break, platform::program_name());
     length = length < 0 ? 0 : length;
     const int message = std::vsnprintf(line + length, sizeof line - length, format, arguments);
     std::size_t size = std::strlen(line);
@@ -27,13 +32,40 @@ void report(const char* format, va_list arguments)
     platform::write_error(line, size);
 }
 
+// The text a rejected number read, in quotes and in UTF-8 like all output; "..." follows a text
+// cut short. A control character shows as '?', so that none reaches the terminal.
+struct quoted {
+    char text[input::shown * 3 + sizeof "\"...\""];
+
+    explicit quoted(status why)
+    {
+        const input::text rejected = input::rejected(why);
+        char* out = text;
+        *out++ = '"';
+        for (std::size_t i = 0; i < rejected.size; ++i) {
+            const auto byte = static_cast<unsigned char>(rejected.characters[i]);
+            if (byte < ' ' || byte == 0x7F) {
+                *out++ = '?';
+            } else {
+                out += codepage::to_utf8(byte, out);
+            }
+        }
+        *out++ = '"';
+        if (rejected.cut) {
+            std::memcpy(out, "...", 3);
+            out += 3;
+        }
+        *out = '\0';
+    }
+};
+
 }  // namespace
 
 void warn(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    report(format, arguments);
+    write_diagnostic(format, arguments);
     va_end(arguments);
 }
 
@@ -41,23 +73,33 @@ void fail(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    report(format, arguments);
+    write_diagnostic(format, arguments);
     va_end(arguments);
     std::exit(1);
 }
 
-void fail(status why)
+void report(status why)
 {
     switch (why) {
     case status::not_a_number:
-        fail("not a number");
+        warn("not a number: %s", quoted(why).text);
+        return;
     case status::out_of_range:
-        fail("number out of range");
+        warn("number out of range: %s", quoted(why).text);
+        return;
     case status::end_of_input:
+        warn("unexpected end of input");
+        return;
     case status::stored:
-        break;
+        return;
     }
-    fail("unexpected end of input");
+}
+
+void fail(status why)
+{
+    // Nothing stored and no reason given: the input can only have ended.
+    report(why == status::stored ? status::end_of_input : why);
+    std::exit(1);
 }
 
 }  // namespace console

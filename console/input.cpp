@@ -11,6 +11,7 @@
 #include "decimal.hpp"
 #include "output.hpp"
 #include "platform.hpp"
+#include "terminal.hpp"
 
 namespace console {
 namespace {
@@ -24,6 +25,10 @@ std::size_t end = 0;
 std::size_t undecoded = 0;
 bool ended = false;  // the end of input was seen; it stays ended
 bool at_line_start = true;
+// The first characters taken since white space was last skipped, and how many were taken: the
+// text of a number that was out of range, for its diagnostic.
+char taken_text[input::shown + 1];
+std::size_t taken = 0;
 
 // Reads more input, waiting for it if need be. False at the end of input.
 bool fill()
@@ -36,6 +41,7 @@ bool fill()
         end -= next;
         next = 0;
     }
+    const bool echoed = terminal::echoed_before_read();
     output::flush();  // a prompt must be visible before the read waits
     const std::size_t start = end;
     const std::ptrdiff_t read = platform::read_input(buffer + end + undecoded, capacity - end - undecoded);
@@ -45,6 +51,8 @@ bool fill()
     const auto got = static_cast<std::size_t>(read);
     if (got == 0) {
         ended = true;
+    } else {
+        terminal::input_read(buffer[end + undecoded + got - 1], echoed);
     }
     const auto done = codepage::decode_utf8(buffer + start, undecoded + got, ended);
     end = start + done.written;
@@ -80,6 +88,10 @@ inline int take()
     if (c != end_of_input) {
         ++next;
         at_line_start = c == '\n';
+        if (taken < sizeof taken_text) {
+            taken_text[taken] = static_cast<char>(c);
+        }
+        ++taken;
     }
     return c;
 }
@@ -104,6 +116,7 @@ void skip_space()
     while (is_space(peek())) {
         take();
     }
+    taken = 0;
 }
 
 // Reads the rest of a text that did not fit, up to (not including) `stop`, and says so.
@@ -189,6 +202,21 @@ void input::reset()
     undecoded = 0;
     ended = false;
     at_line_start = true;
+    taken = 0;
+}
+
+input::text input::rejected(status why)
+{
+    if (why == status::out_of_range) {
+        return {taken_text, taken < shown ? taken : shown, taken > shown};
+    }
+    // Not a number: the word that stays unread, as far as it is here already. Looking further
+    // would wait for input.
+    std::size_t size = 0;
+    while (next + size < end && size <= shown && !is_space(peek(size))) {
+        ++size;
+    }
+    return {buffer + next, size < shown ? size : shown, size > shown};
 }
 
 status try_read(int& value)
@@ -362,13 +390,18 @@ void skip_line()
 
 void discard_input()
 {
-    if (!at_line_start) {
-        skip_line();
-    }
     if (platform::input_is_terminal()) {
+        // Only what was typed before now. A terminal hands over whole lines, so the rest of the
+        // current one is here already, unless Ctrl-D ended it early: then nothing of it is to come,
+        // and waiting for its line break would take the next line typed.
         next = end;
         undecoded = 0;
+        at_line_start = true;
         platform::discard_typeahead();
+        return;
+    }
+    if (!at_line_start) {
+        skip_line();
     }
 }
 

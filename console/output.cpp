@@ -10,6 +10,7 @@
 #include "console.hpp"
 #include "format.hpp"
 #include "platform.hpp"
+#include "terminal.hpp"
 
 namespace console {
 namespace {
@@ -32,7 +33,11 @@ void flush_at_exit()
         report_write_error();
         std::_Exit(1);
     }
+    if (used > 0) {
+        terminal::output_written(buffer[used - 1]);
+    }
     used = 0;
+    terminal::end_line_at_exit();
 }
 
 const bool flushed_at_exit = std::atexit(flush_at_exit) == 0;
@@ -195,6 +200,7 @@ void output::flush()
         report_write_error();
         std::exit(1);
     }
+    terminal::output_written(buffer[size - 1]);
 }
 
 void print(const char* format, ...)

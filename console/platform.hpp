@@ -22,8 +22,14 @@ const char* last_error();
 // The name the program was started by, without its directory.
 const char* program_name();
 
-// Whether standard input is a terminal.
+// Whether standard input, standard output, standard error is a terminal.
 bool input_is_terminal();
+bool output_is_terminal();
+bool error_is_terminal();
+
+// Whether standard input, a terminal, holds a line typed ahead: one that a read takes at once, and
+// whose echo the terminal showed as it was typed. (A Windows console echoes a line as it is read.)
+bool typed_ahead();
 
 // Drops what the terminal holds typed but not yet read.
 void discard_typeahead();

@@ -66,15 +66,42 @@ const char* program_name()
 }
 
 namespace {
-enum class known { not_yet, no, yes } terminal = known::not_yet;
+
+// What isatty(3) said for each of the three standard streams, asked once.
+enum class known { not_yet, no, yes };
+known terminal[3] = {known::not_yet, known::not_yet, known::not_yet};
+
+bool is_terminal(int fd)
+{
+    if (terminal[fd] == known::not_yet) {
+        const int saved = errno;
+        terminal[fd] = ::isatty(fd) == 1 ? known::yes : known::no;
+        errno = saved;
+    }
+    return terminal[fd] == known::yes;
 }
+
+}  // namespace
 
 bool input_is_terminal()
 {
-    if (terminal == known::not_yet) {
-        terminal = ::isatty(STDIN_FILENO) == 1 ? known::yes : known::no;
-    }
-    return terminal == known::yes;
+    return is_terminal(STDIN_FILENO);
+}
+
+bool output_is_terminal()
+{
+    return is_terminal(STDOUT_FILENO);
+}
+
+bool error_is_terminal()
+{
+    return is_terminal(STDERR_FILENO);
+}
+
+bool typed_ahead()
+{
+    struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) == 1 && (input.revents & POLLIN) != 0;
 }
 
 void discard_typeahead()
@@ -84,19 +111,41 @@ void discard_typeahead()
 
 namespace {
 
-// The settings to put back, for the signal handlers as well as for the normal way out.
+// The settings to put back, for the signal handlers as well as for the normal way out, and those
+// of the key wait, to take up again after a stop.
 struct termios saved_settings;
+struct termios raw_settings;
 
 // The signals that end a program by default and can reach it during the key wait. SIGINT is among
 // them for a kill(1) from outside: Ctrl-C itself is read as a key.
 constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 struct sigaction previous_actions[std::size(ending_signals)];
+struct sigaction previous_stop_action;
+struct sigaction stopping;
 
 void restore_and_die(int signal)
 {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+// SIGTSTP from outside (Ctrl-Z is a key here): the terminal gets its settings back while the
+// program is stopped, and the key wait's when it is continued, as a full-screen program does.
+void restore_and_stop(int /*signal*/)
+{
+    const int saved_errno = errno;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+    ::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    ::raise(SIGTSTP);  // stopped here until SIGCONT
+    ::sigprocmask(SIG_BLOCK, &stop, nullptr);
+    ::sigaction(SIGTSTP, &stopping, nullptr);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
+    errno = saved_errno;
 }
 
 bool read_byte(unsigned char& byte)
@@ -156,29 +205,48 @@ void read_key()
     if (::tcgetattr(STDIN_FILENO, &saved_settings) != 0) {
         return;
     }
+    struct termios& raw = raw_settings;
+    raw = saved_settings;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+
+    // One handler at a time, so that none of them meets the settings half changed.
     struct sigaction restoring = {};
     restoring.sa_handler = restore_and_die;
     sigemptyset(&restoring.sa_mask);
     for (const int signal : ending_signals) {
         sigaddset(&restoring.sa_mask, signal);
     }
+    sigaddset(&restoring.sa_mask, SIGTSTP);
     for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
         ::sigaction(ending_signals[i], &restoring, &previous_actions[i]);
     }
-
-    struct termios raw = saved_settings;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
-        consume_key();
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+    stopping = restoring;
+    stopping.sa_handler = restore_and_stop;
+    // A program started with SIGTSTP ignored (by a shell without job control) is not stopped.
+    ::sigaction(SIGTSTP, nullptr, &previous_stop_action);
+    const bool may_stop = previous_stop_action.sa_handler != SIG_IGN;
+    if (may_stop) {
+        ::sigaction(SIGTSTP, &stopping, nullptr);
     }
 
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+        consume_key();
+    }
+
+    // A stop that comes from here on waits until the settings are back and the handlers gone.
+    sigset_t blocked;
+    ::sigprocmask(SIG_BLOCK, &restoring.sa_mask, &blocked);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+    if (may_stop) {
+        ::sigaction(SIGTSTP, &previous_stop_action, nullptr);
+    }
     for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
         ::sigaction(ending_signals[i], &previous_actions[i], nullptr);
     }
+    ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
 }
 
 }  // namespace console::platform

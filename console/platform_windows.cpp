@@ -317,6 +317,23 @@ bool input_is_terminal()
     return is_console(GetStdHandle(STD_INPUT_HANDLE));
 }
 
+bool output_is_terminal()
+{
+    start_session();
+    return is_console(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+bool error_is_terminal()
+{
+    start_session();
+    return is_console(GetStdHandle(STD_ERROR_HANDLE));
+}
+
+bool typed_ahead()
+{
+    return false;
+}
+
 void discard_typeahead()
 {
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));

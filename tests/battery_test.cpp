@@ -148,6 +148,14 @@ std::string long_line(std::size_t size)
     return text;
 }
 
+// `text` as a rejected number's message quotes it, as a regular expression: in quotes, cut after
+// 20 characters.
+std::string quoted(const std::string& text)
+{
+    std::string shown = "\"" + text.substr(0, 20) + "\"" + (text.size() > 20 ? "..." : "");
+    return std::regex_replace(shown, std::regex(R"([.+\-\\^$*?()\[\]{}|])"), R"(\$&)");
+}
+
 // A bad number typed at line `k`: where the program asks again it is an extra line before the
 // valid one; elsewhere it stands for token `token` of the line and ends the program.
 variant bad_number_at(const script& s, std::size_t k, std::size_t token, const std::string& text,
@@ -156,12 +164,13 @@ variant bad_number_at(const script& s, std::size_t k, std::size_t token, const s
     const std::string shown =
         text.size() > 40 ? std::to_string(text.size()) + " characters" : "'" + text + "'";
     const std::string where = " at line " + std::to_string(k + 1);
+    const std::string error = diagnostic(s, message + ": " + quoted(text));
     switch (how) {
     case bad_number::asks_again:
         return {.what = shown + " before line " + std::to_string(k + 1),
                 .input = typed_before(s, k, text),
                 .status = 0,
-                .error = diagnostic(s, message),
+                .error = error,
                 .output = output_is::prompt_again,
                 .prompt_at = k};
     case bad_number::read_as_text:
@@ -172,7 +181,7 @@ variant bad_number_at(const script& s, std::size_t k, std::size_t token, const s
     return {.what = shown + " as number " + std::to_string(token + 1) + where,
             .input = typed_with(s, k, with_token(s.lines[k].text, token, text)),
             .status = 1,
-            .error = diagnostic(s, message),
+            .error = error,
             .output = output_is::prefix};
 }
 
@@ -477,6 +486,65 @@ TEST_P(Battery, EveryRunEndsAsTheRulesSay)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Battery, testing::ValuesIn(all_cases()), case_name);
+
+script script_of(const std::string& program)
+{
+    for (const script& s : all_scripts()) {
+        if (s.program == program) {
+            return s;
+        }
+    }
+    ADD_FAILURE() << program << " has no script";
+    return {program, {}};
+}
+
+struct read_error_case {
+    std::string program;
+    std::string kind;  // what it reads, for the test's name
+};
+
+void PrintTo(const read_error_case& c, std::ostream* out)
+{
+    *out << c.program;
+}
+
+class ReadError : public testing::TestWithParam<read_error_case> {};
+
+// A read that fails is no end of input: also a program that ends quietly at the end of its input,
+// or whose only read is its final one, says why and ends with status 1, after the output that
+// comes before its first read.
+TEST_P(ReadError, IsReportedAndEndsTheProgram)
+{
+    if (windows_programs()) {
+        GTEST_SKIP() << "the Windows programs do not tell a failed read from the end of input yet";
+    }
+    const std::string& program = GetParam().program;
+    const outcome valid = run(program, input_of(script_of(program)));
+    const struct {
+        input_from input;
+        std::string reason;
+    } sources[] = {{input_from::directory, "Is a directory"}, {input_from::closed, "Bad file descriptor"}};
+    const std::string said = program + ": cannot read input: ";
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.reason);
+        const outcome got = run(program, "", {.timeout = 5s, .input = source.input});
+        EXPECT_TRUE(got.exited(1)) << "status " << got.status << ", signal " << got.signal;
+        const std::string reason = windows_programs() ? "[^\n]+\n" : source.reason + "\n";
+        EXPECT_TRUE(std::regex_match(got.err, std::regex(said + reason))) << got.err;
+        EXPECT_TRUE(valid.out.starts_with(got.out)) << got.out;
+    }
+}
+
+const read_error_case read_error_cases[] = {
+    {"digit-counter", "numbers"},
+    {"text-length", "a_line"},
+    {"sum-until-zero", "numbers_until_the_end"},
+    {"letter-counter", "lines_until_the_end"},
+    {"array-min-max", "only_a_final_character"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ProgramsOfEachKind, ReadError, testing::ValuesIn(read_error_cases),
+                         [](const auto& info) { return info.param.kind; });
 
 // The battery covers a program only through its script: every built program must have one, and
 // every script must belong to a built program.

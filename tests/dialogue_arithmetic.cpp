@@ -36,7 +36,7 @@ const std::vector<dialogue> calculator = {
     {"division_by_zero", "two-operand-calculator", "/\n5\n0\n", calculator_prompts, 1,
      "two-operand-calculator: division by zero\n"},
     {"operand_not_a_number", "two-operand-calculator", "*\nsix\n7\n", "\nEnter a algebraic operation:a:", 1,
-     "two-operand-calculator: not a number\n"},
+     "two-operand-calculator: not a number: \"six\"\n"},
 };
 
 struct count_case {
@@ -200,7 +200,8 @@ const std::vector<dialogue> square_by_pointer = {
 const std::string bad_lines = "x\n5 y 7\n99999999999 2\n3\n";
 std::string bad_line_errors(const std::string& program)
 {
-    return program + ": not a number\n" + program + ": not a number\n" + program + ": number out of range\n";
+    return program + ": not a number: \"x\"\n" + program + ": not a number: \"y\"\n" + program +
+           ": number out of range: \"99999999999\"\n";
 }
 
 const std::vector<dialogue> sum_until_zero = {
@@ -214,7 +215,7 @@ const std::vector<dialogue> sum_until_zero = {
      bad_line_errors("sum-until-zero")},
     {"input_ends_quietly", "sum-until-zero", "5\n3\n", "Enter a number:5\nEnter a number:8\nEnter a number:"},
     {"input_ends_inside_bad_line", "sum-until-zero", "5\nx",
-     "Enter a number:5\nEnter a number:Enter a number:", 0, "sum-until-zero: not a number\n"},
+     "Enter a number:5\nEnter a number:Enter a number:", 0, "sum-until-zero: not a number: \"x\"\n"},
 };
 
 const std::vector<dialogue> endless_sum = {
@@ -229,7 +230,7 @@ const std::vector<dialogue> endless_sum = {
      0, bad_line_errors("endless-sum")},
     {"no_input", "endless-sum", "", "Enter a number:"},
     {"input_ends_inside_bad_line", "endless-sum", "5\n-",
-     "Enter a number:Sum:5\nEnter a number:Enter a number:", 0, "endless-sum: not a number\n"},
+     "Enter a number:Sum:5\nEnter a number:Enter a number:", 0, "endless-sum: not a number: \"-\"\n"},
 };
 
 struct root_case {

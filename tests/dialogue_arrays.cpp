@@ -53,9 +53,9 @@ const std::vector<dialogue> arrays = {
     {"sum_wraps", "five-number-sum", "2147483647\n1\n0\n0\n0\n",
      "1.sayi = 2.sayi = 3.sayi = 4.sayi = 5.sayi = Sum is -2147483648"},
     {"word_for_a_number", "five-number-sum", "1\n2\nabc\n4\n5\n", "1.sayi = 2.sayi = 3.sayi = ", 1,
-     "five-number-sum: not a number\n"},
+     "five-number-sum: not a number: \"abc\"\n"},
     {"number_beyond_32_bits", "five-number-sum", "2147483648\n2\n3\n4\n5\n", "1.sayi = ", 1,
-     "five-number-sum: number out of range\n"},
+     "five-number-sum: number out of range: \"2147483648\"\n"},
     {"input_ends_early", "five-number-sum", "1\n2\n3\n4\n",
      "1.sayi = 2.sayi = 3.sayi = 4.sayi = 5.sayi = ", 1, "five-number-sum: unexpected end of input\n"},
 };

@@ -64,7 +64,7 @@ const std::vector<dialogue> quiz_grader = {
     {"input_ends_before_school_number", "quiz-grader", "", "\nPlease enter your school number : ", 1,
      "quiz-grader: unexpected end of input\n"},
     {"school_number_out_of_range", "quiz-grader", "99999999999\n", "\nPlease enter your school number : ", 1,
-     "quiz-grader: number out of range\n"},
+     "quiz-grader: number out of range: \"99999999999\"\n"},
 };
 
 class QuizGrader : public testing::TestWithParam<dialogue> {};
@@ -119,10 +119,10 @@ const std::vector<dialogue> student_records = {
      "abcdefghijklmnopqrs\n50\n1 2 3\nabcdefghijklmnopqrst\n60\n1 2 3\ngamma\n70\n1 2 3\n",
      student_prompts() + "60.000000", 0, "student-records: word too long, cut to 19 characters\n"},
     {"grade_not_a_number", "student-records", "alpha\nfifty\n1 2 3\n",
-     "1. ogrencinin ismi : 1. ogrencinin notu : ", 1, "student-records: not a number\n"},
+     "1. ogrencinin ismi : 1. ogrencinin notu : ", 1, "student-records: not a number: \"fifty\"\n"},
     // The second word of the name meets the grade read.
     {"name_in_two_words", "student-records", "alpha beta\n50\n1 2 3\n",
-     "1. ogrencinin ismi : 1. ogrencinin notu : ", 1, "student-records: not a number\n"},
+     "1. ogrencinin ismi : 1. ogrencinin notu : ", 1, "student-records: not a number: \"beta\"\n"},
     {"input_ends_in_birth_date", "student-records", "alpha\n50\n1 2 3\nbeta\n60\n1 2\n", student_prompts(2),
      1, "student-records: unexpected end of input\n"},
     // A total beyond the integer's range has no truncated value: an error and no average.
@@ -175,7 +175,7 @@ const std::vector<dialogue> grade_card = {
     {"grade_not_a_number", "grade-card", "alpha beta\nMathematics\n123\nfifty\n70\n",
      "Enter your name and surname:\nEnter your name of lesson:Enter your number of school:"
      "\nEnter your grade of your vise",
-     1, "grade-card: not a number\n"},
+     1, "grade-card: not a number: \"fifty\"\n"},
     {"input_ends_before_final", "grade-card", "alpha beta\nMathematics\n123\n50\n", card_prompts, 1,
      "grade-card: unexpected end of input\n"},
     {"input_ends_before_lesson", "grade-card", "alpha beta\n",

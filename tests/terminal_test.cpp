@@ -3,6 +3,8 @@
 
 #include <csignal>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/run.hpp"
 
@@ -39,10 +41,15 @@ TEST_P(KeyWait, TakesOneWholeKeyWithoutEchoOrEnter)
 }
 
 const key_case keys[] = {
-    {"letter", "q"},     {"enter", "\r"},
-    {"umlaut", "ü"},     {"three_byte_character", "€"},
-    {"arrow", "\x1b[A"}, {"function_key", "\x1b[15~"},
-    {"ctrl_c", "\x03"},  {"ctrl_backslash", "\x1c"},
+    {"letter", "q"},
+    {"enter", "\r"},
+    {"umlaut", "ü"},
+    {"three_byte_character", "€"},
+    {"four_byte_character", "\xf0\x9f\x98\x80"},
+    {"arrow", "\x1b[A"},
+    {"function_key", "\x1b[15~"},
+    {"ctrl_c", "\x03"},
+    {"ctrl_backslash", "\x1c"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, KeyWait, testing::ValuesIn(keys),
@@ -74,6 +81,35 @@ TEST(KeyWait, SettingsAreRestoredWhenASignalEndsTheProgram)
     }
 }
 
+// Stopped from outside while it waits, the program gives the terminal its settings back; continued,
+// it takes the key wait's up again: one key ends the wait, without echo and without Enter.
+TEST(KeyWait, AStopGivesTheSettingsBackUntilTheProgramContinues)
+{
+    terminal t("console-probe", {"pwaiting", "k", "pdone"}, runs_as::job);
+    ASSERT_TRUE(t.wait_for("waiting"));
+    ASSERT_TRUE(t.still_running_after(100ms));
+    const struct termios waiting = t.settings();
+    ASSERT_FALSE(same_settings(waiting, t.settings_before()));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        t.send_signal(SIGTSTP);
+        ASSERT_TRUE(t.stops_within(2s)) << "not stopped";
+        EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
+        t.send_signal(SIGCONT);
+        for (int i = 0; i < 200 && !same_settings(t.settings(), waiting); ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_TRUE(same_settings(t.settings(), waiting)) << "the key wait's settings are not back";
+        EXPECT_TRUE(t.still_running_after(100ms)) << "the wait ended without a key";
+    }
+    t.type("q");
+    ASSERT_TRUE(t.wait_for("done")) << t.screen();
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_EQ(got.out, "waitingk\r\ndone\r\n");
+    EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
+}
+
 TEST(Discard, DropsTypeAheadOnATerminal)
 {
     terminal t("console-probe", {"l10", "s400", "x", "pready", "l10"});
@@ -95,6 +131,91 @@ TEST(Discard, DropsTheRestOfTheLetterLineOnATerminal)
     const outcome got = t.finish();
     EXPECT_NE(got.out.find("l stored 6e657874"), std::string::npos) << got.out;
 }
+
+// A step of a dialogue on the terminal: once the screen shows `shown`, `keys` are typed.
+struct step {
+    std::string shown;
+    std::string keys;
+};
+
+struct manners_case {
+    std::string name;
+    std::string program;
+    std::vector<std::string> arguments;
+    std::vector<step> steps;
+    std::string screen;  // all of it, as the program ends
+    int status = 0;
+};
+
+void PrintTo(const manners_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Manners : public testing::TestWithParam<manners_case> {};
+
+// On a terminal a diagnostic starts on a line of its own, and the line that the program's last
+// output left open is ended at exit, so that the shell's prompt starts on its own. The cursor is
+// at a line's start after output that ended one, and after the echo of a typed line break.
+TEST_P(Manners, NoLineIsLeftOpen)
+{
+    const manners_case& c = GetParam();
+    terminal t(c.program, c.arguments);
+    for (const step& s : c.steps) {
+        ASSERT_TRUE(t.wait_for(s.shown)) << t.screen();
+        t.type(s.keys);
+    }
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(c.status)) << got.out;
+    EXPECT_EQ(got.out, c.screen);
+}
+
+const manners_case manners[] = {
+    // The second word of the name meets the grade read, right after its prompt.
+    {"diagnostic_after_a_prompt",
+     "student-records",
+     {},
+     {{"ismi : ", "Ali \xc3\x96z\r"}},
+     "1. ogrencinin ismi : Ali \xc3\x96z\r\n1. ogrencinin notu : \r\n"
+     "student-records: not a number: \"\xc3\x96z\"\r\n",
+     1},
+    {"diagnostic_after_a_typed_line",
+     "console-probe",
+     {"pName: ", "D"},
+     {{"Name: ", "abc\r"}},
+     "Name: abc\r\nconsole-probe: not a number: \"abc\"\r\n",
+     1},
+    // Ctrl-D hands over a line without its line break: the echo leaves the cursor inside it.
+    {"diagnostic_after_ctrl_d_inside_a_line",
+     "console-probe",
+     {"pName: ", "D"},
+     {{"Name: ", "abc\x04"}},
+     "Name: abc\r\nconsole-probe: not a number: \"abc\"\r\n",
+     1},
+    {"warning_after_ctrl_d_inside_a_line",
+     "console-probe",
+     {"pName: ", "w4"},
+     {{"Name: ", "abcdef\x04\x04"}},
+     "Name: abcdef\r\nconsole-probe: word too long, cut to 3 characters\r\nw stored 61626300\r\n"},
+    // A line typed ahead was echoed before the prompt that then came: the cursor is after the prompt.
+    {"diagnostic_after_a_line_typed_ahead",
+     "console-probe",
+     {"s300", "pName: ", "D"},
+     {{"", "abc\r"}},
+     "abc\r\nName: \r\nconsole-probe: not a number: \"abc\"\r\n",
+     1},
+    {"last_line_ended_at_exit", "console-probe", {"pdone"}, {}, "done\r\n"},
+    {"ended_line_left_as_it_is", "console-probe", {"pdone\n"}, {}, "done\r\n"},
+    // The results end inside a line; the Enter that the final read waits for ends it.
+    {"typed_line_break_ends_the_line",
+     "character-counter",
+     {},
+     {{"sentence : ", "iki uc\r"}, {"space(s)", "\r"}},
+     "\r\nEnter a sentence : iki uc\r\n\r\n6character(s)\r\n1space(s)\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminal, Manners, testing::ValuesIn(manners),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Terminal, PromptIsShownBeforeTheReadWaits)
 {

@@ -15,7 +15,8 @@ namespace {
 
 using namespace support;
 
-// The rest of the letter line is dropped on a terminal too, where the line arrives whole.
+// The rest of the letter line is dropped on a terminal too, where the line arrives whole. The
+// last result ends no line: on the terminal the library ends it as the program exits.
 TEST(LetterCounter, CyclesOnATerminal)
 {
     terminal t("letter-counter");
@@ -34,7 +35,29 @@ TEST(LetterCounter, CyclesOnATerminal)
               "\r\nEnter a sentence : bir iki uc\r\n\r\nEnter a letter : ix\r\n"
               "Girilen cumlede i karakteri 3 kez kullanilmaktadir."
               "\r\nEnter a sentence : 10 20 30\r\n\r\nEnter a letter : 0\r\n"
-              "Girilen cumlede 0 karakteri 3 kez kullanilmaktadir.");
+              "Girilen cumlede 0 karakteri 3 kez kullanilmaktadir.\r\n");
+}
+
+// A letter ended by Ctrl-D instead of Enter leaves no rest of its line to come: the discard
+// drops what was typed before it and never waits, so the next sentence typed is read.
+TEST(LetterCounter, LetterEndedByCtrlDKeepsTheNextSentence)
+{
+    terminal t("letter-counter");
+    ASSERT_TRUE(t.wait_for("Enter a sentence : "));
+    t.type("bir iki uc\r");
+    ASSERT_TRUE(t.wait_for("Enter a letter : "));
+    t.type("i\x04");
+    ASSERT_TRUE(t.wait_for("kullanilmaktadir.\r\nEnter a sentence : ")) << t.screen();
+    t.type("10 20 30\r");
+    ASSERT_TRUE(t.wait_for("10 20 30\r\n\r\nEnter a letter : ")) << t.screen();
+    t.type("0\r");
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_EQ(got.out,
+              "\r\nEnter a sentence : bir iki uc\r\n\r\nEnter a letter : i"
+              "Girilen cumlede i karakteri 3 kez kullanilmaktadir."
+              "\r\nEnter a sentence : 10 20 30\r\n\r\nEnter a letter : 0\r\n"
+              "Girilen cumlede 0 karakteri 3 kez kullanilmaktadir.\r\n");
 }
 
 TEST(CharacterCounter, WaitsForEnterAfterItsResults)
@@ -58,7 +81,7 @@ TEST(WordInitials, WaitsForOneKeyWithoutEchoOrEnter)
     t.type("q");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    EXPECT_EQ(got.out, "Please enter a text : bugun hava\r\nbh");
+    EXPECT_EQ(got.out, "Please enter a text : bugun hava\r\nbh\r\n");  // the line ended at exit
     EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
 }
 

@@ -14,10 +14,9 @@ int main()
             return 0;
         }
         if (got != console::status::stored) {
-            // The line that holds no number is dropped, nothing is added, and the prompt comes again.
+            // Nothing is added, the line that holds no number is dropped, and the prompt comes again.
+            console::report(got);
             console::skip_line();
-            console::warn("%s",
-                          got == console::status::out_of_range ? "number out of range" : "not a number");
             continue;
         }
         sum = wrapping::add(sum, number);

@@ -48,6 +48,21 @@ bool input_is_terminal()
     return false;
 }
 
+bool output_is_terminal()
+{
+    return false;
+}
+
+bool error_is_terminal()
+{
+    return false;
+}
+
+bool typed_ahead()
+{
+    return false;
+}
+
 void discard_typeahead() {}
 
 void read_key() {}

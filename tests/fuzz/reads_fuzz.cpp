@@ -94,6 +94,7 @@ void operate(run_state& state, unsigned char op)
         int value = 0x5A5A5A5A;
         const console::status got = console::try_read(value);
         require(got == console::status::stored || value == 0x5A5A5A5A, "a failed int read stored something");
+        console::report(got);  // quotes what was rejected, in one line
         break;
     }
     case 1: {
@@ -104,6 +105,7 @@ void operate(run_state& state, unsigned char op)
             require(__builtin_isfinite(value), "a real read stored a value that is not finite");
         } else {
             require(value == before, "a failed real read stored something");
+            console::report(got);
         }
         break;
     }

@@ -220,8 +220,18 @@ outcome run(std::string_view program, std::string_view input, const options& how
     } else if (how.output == output_to::closed) {
         out_target = -1;
     }
-    const pid_t pid = start(program, how.arguments, in.read, out_target, err.write);
+    int in_source = in.read;
+    int directory = -1;
+    if (how.input == input_from::directory) {
+        directory = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        check(directory >= 0, "open /");
+        in_source = directory;
+    } else if (how.input == input_from::closed) {
+        in_source = -1;
+    }
+    const pid_t pid = start(program, how.arguments, in_source, out_target, err.write);
     close_fd(in.read);
+    close_fd(directory);
     close_fd(out.write);
     close_fd(err.write);
     close_fd(full);
@@ -230,7 +240,7 @@ outcome run(std::string_view program, std::string_view input, const options& how
     outcome result;
     const auto deadline = clock::now() + how.timeout;
     std::size_t sent = 0;
-    if (input.empty()) {
+    if (input.empty() || how.input != input_from::pipe) {
         close_fd(in.write);
     }
     // The program's end is the end of its output, even where its pipes stay open a while longer
@@ -381,7 +391,7 @@ outcome session::finish(duration limit)
     return result;
 }
 
-terminal::terminal(std::string_view program, std::vector<std::string> arguments)
+terminal::terminal(std::string_view program, std::vector<std::string> arguments, runs_as how)
 {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     check(master_ >= 0, "posix_openpt");
@@ -397,12 +407,18 @@ terminal::terminal(std::string_view program, std::vector<std::string> arguments)
     pid_ = ::fork();
     check(pid_ >= 0, "fork");
     if (pid_ == 0) {
-        ::setsid();
-        const int tty = ::open(slave_name.c_str(), O_RDWR);
+        if (how == runs_as::job) {
+            ::setpgid(0, 0);
+        } else {
+            ::setsid();
+        }
+        const int tty = ::open(slave_name.c_str(), how == runs_as::job ? O_RDWR | O_NOCTTY : O_RDWR);
         if (tty < 0) {
             _exit(126);
         }
-        ::ioctl(tty, TIOCSCTTY, 0);
+        if (how == runs_as::session_leader) {
+            ::ioctl(tty, TIOCSCTTY, 0);
+        }
         for (int fd = 0; fd < 3; ++fd) {
             ::dup2(tty, fd);
         }
@@ -490,6 +506,25 @@ void terminal::send_signal(int signal) const
     if (pid_ > 0) {
         ::kill(pid_, signal);
     }
+}
+
+bool terminal::stops_within(duration limit)
+{
+    const auto deadline = clock::now() + limit;
+    while (pid_ > 0 && clock::now() < deadline) {
+        int raw = 0;
+        if (::waitpid(pid_, &raw, WUNTRACED | WNOHANG) == pid_) {
+            if (WIFSTOPPED(raw)) {
+                return true;
+            }
+            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            signal_ = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+            pid_ = 0;
+            return false;
+        }
+        pump(1ms);
+    }
+    return false;
 }
 
 struct termios terminal::settings() const

@@ -42,13 +42,18 @@ struct outcome {
 // Where standard output goes.
 enum class output_to { pipe, full_device, closed };
 
+// Where standard input comes from: the input given, or something that cannot be read.
+enum class input_from { pipe, directory, closed };
+
 struct options {
     duration timeout = 10s;
     output_to output = output_to::pipe;
+    input_from input = input_from::pipe;
     std::vector<std::string> arguments = {};
 };
 
-// Runs `program` with `input` on its standard input, which is then closed.
+// Runs `program` with `input` on its standard input, which is then closed (or, as `how` says,
+// with standard input a directory or closed, `input` unused).
 outcome run(std::string_view program, std::string_view input, const options& how = {});
 
 // A program running with pipes on its standard streams, for a dialogue step by step.
@@ -81,11 +86,17 @@ private:
     int signal_ = 0;
 };
 
+// How a program runs in a pseudo-terminal: as the leader of a session of its own, whose controlling
+// terminal it is, or as a job of the tests' session, which SIGTSTP can stop (the system ignores a
+// stop of a session leader, which has nobody to continue it). The job has no controlling terminal.
+enum class runs_as { session_leader, job };
+
 // A program running in a pseudo-terminal, as on a console: keys are typed into it, and what it
 // writes appears on the screen with the terminal's echo and line discipline.
 class terminal {
 public:
-    explicit terminal(std::string_view program, std::vector<std::string> arguments = {});
+    explicit terminal(std::string_view program, std::vector<std::string> arguments = {},
+                      runs_as how = runs_as::session_leader);
     ~terminal();
     terminal(const terminal&) = delete;
     terminal& operator=(const terminal&) = delete;
@@ -98,6 +109,8 @@ public:
     bool wait_until(const std::function<bool()>& done, duration limit = 5s);
     bool still_running_after(duration limit);
     void send_signal(int signal) const;
+    // Whether the program stops within `limit` (a job only).
+    bool stops_within(duration limit);
     const std::string& screen() const { return screen_; }
     // The terminal's settings as they are now (after the program has ended: as it left them).
     struct termios settings() const;

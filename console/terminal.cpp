@@ -1,0 +1,56 @@
+#include "terminal.hpp"
+
+#include "platform.hpp"
+
+namespace console::terminal {
+namespace {
+
+// Whether the terminal's cursor stands inside a line, as far as the program moved it: after the
+// last output that it showed, or after the echo of the last line typed. A program starts where
+// the shell's command line ended, at the start of a line.
+bool inside_line = false;
+// Whether output was shown since echoed_before_read() was asked.
+bool output_since_asked = false;
+
+}  // namespace
+
+void output_written(char last)
+{
+    if (platform::output_is_terminal()) {
+        inside_line = last != '\n';
+        output_since_asked = true;
+    }
+}
+
+bool echoed_before_read()
+{
+    output_since_asked = false;
+    return platform::input_is_terminal() && platform::typed_ahead();
+}
+
+void input_read(char last, bool echoed)
+{
+    if (platform::input_is_terminal() && !(echoed && output_since_asked)) {
+        inside_line = last != '\n';
+    }
+}
+
+bool diagnostic_needs_line_break()
+{
+    if (!platform::error_is_terminal()) {
+        return false;
+    }
+    const bool needed = inside_line;
+    inside_line = false;
+    return needed;
+}
+
+void end_line_at_exit()
+{
+    if (inside_line && platform::output_is_terminal()) {
+        platform::write_output("\n", 1);
+        inside_line = false;
+    }
+}
+
+}  // namespace console::terminal
