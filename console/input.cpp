@@ -8,7 +8,6 @@
 
 #include "codepage.hpp"
 #include "console.hpp"
-#include "decimal.hpp"
 #include "output.hpp"
 #include "platform.hpp"
 
@@ -180,6 +179,54 @@ std::size_t copy_until(char* text, std::size_t room, Stop stop, MayStop may_stop
     return length;
 }
 
+// The characters of a number being read, and a zero byte after them.
+class number_text {
+public:
+    number_text() = default;
+    number_text(const number_text&) = delete;
+    number_text& operator=(const number_text&) = delete;
+    ~number_text()
+    {
+        if (text_ != small_) {
+            std::free(text_);
+        }
+    }
+
+    void keep(int c)
+    {
+        if (size_ + 1 == capacity_) {
+            grow();
+        }
+        text_[size_++] = static_cast<char>(c);
+    }
+
+    const char* c_str()
+    {
+        text_[size_] = '\0';
+        return text_;
+    }
+
+private:
+    void grow()
+    {
+        char* const larger = static_cast<char*>(std::malloc(2 * capacity_));
+        if (larger == nullptr) {
+            fail("out of memory");
+        }
+        std::memcpy(larger, text_, size_);
+        if (text_ != small_) {
+            std::free(text_);
+        }
+        text_ = larger;
+        capacity_ *= 2;
+    }
+
+    char small_[64];
+    char* text_ = small_;
+    std::size_t capacity_ = sizeof small_;
+    std::size_t size_ = 0;
+};
+
 }  // namespace
 
 void input::reset()
@@ -241,50 +288,44 @@ status try_read(float& value)
         return status::not_a_number;
     }
     // From here on the characters are consumed as they are scanned, so that looking ahead never
-    // reaches further than an exponent's first digit, however long the number.
-    char text[512];
-    std::size_t kept = 0;
-    bool too_long = false;
-    const auto keep = [&] {
-        const int c = take();
-        if (kept + 1 < sizeof text) {
-            text[kept++] = static_cast<char>(c);
-        } else {
-            too_long = true;
-        }
-    };
+    // reaches further than an exponent's first digit, however long the number. The text is kept
+    // whole for strtof, which needs every digit to round right: on the stack while it is short,
+    // as it nearly always is.
+    number_text text;
     if (sign == 1) {
-        keep();
+        text.keep(take());
     }
     while (peek() == '0' && is_digit(peek(1))) {
         take();  // leading zeros change nothing and take no room
     }
     while (is_digit(peek())) {
-        keep();
+        text.keep(take());
     }
     if (peek() == '.') {
-        keep();
+        text.keep(take());
         while (is_digit(peek())) {
-            keep();
+            text.keep(take());
         }
     }
     if (peek() == 'e' || peek() == 'E') {
         const std::size_t exponent_sign = is_sign(peek(1)) ? 1 : 0;
         if (is_digit(peek(1 + exponent_sign))) {
-            keep();
+            text.keep(take());
             if (exponent_sign == 1) {
-                keep();
+                text.keep(take());
             }
             while (is_digit(peek())) {
-                keep();
+                text.keep(take());
             }
         }
     }
-    if (too_long) {
+    // Beyond the largest float strtof gives infinity; below the smallest, the nearest float.
+    const float read = std::strtof(text.c_str(), nullptr);
+    if (std::isinf(read)) {
         return status::out_of_range;
     }
-    text[kept] = '\0';
-    return decimal::to_float(text, value) ? status::stored : status::out_of_range;
+    value = read;
+    return status::stored;
 }
 
 status try_read_word(char* buffer, std::size_t capacity, overflow rest)
