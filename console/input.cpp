@@ -98,6 +98,12 @@ bool is_sign(int c)
     return c == '+' || c == '-';
 }
 
+// Takes a sign if one is next: '-' for a minus, '+' otherwise.
+int take_sign()
+{
+    return is_sign(peek()) ? take() : '+';
+}
+
 void skip_space()
 {
     while (is_space(peek())) {
@@ -179,53 +185,30 @@ std::size_t copy_until(char* text, std::size_t room, Stop stop, MayStop may_stop
     return length;
 }
 
-// The characters of a number being read, and a zero byte after them.
-class number_text {
-public:
-    number_text() = default;
-    number_text(const number_text&) = delete;
-    number_text& operator=(const number_text&) = delete;
-    ~number_text()
-    {
-        if (text_ != small_) {
-            std::free(text_);
-        }
-    }
+// The text of the real being read, for strtof: in static room while it is short, as nearly always,
+// else in memory that grows and is kept for the next long one.
+char short_real[64];
+char* real_text = short_real;
+std::size_t real_capacity = sizeof short_real;
 
-    void keep(int c)
-    {
-        if (size_ + 1 == capacity_) {
-            grow();
-        }
-        text_[size_++] = static_cast<char>(c);
-    }
-
-    const char* c_str()
-    {
-        text_[size_] = '\0';
-        return text_;
-    }
-
-private:
-    void grow()
-    {
-        char* const larger = static_cast<char*>(std::malloc(2 * capacity_));
+// Puts `c` at real_text[size++], with room after it for an exponent and a zero byte.
+void keep(std::size_t& size, int c)
+{
+    if (size + 8 > real_capacity) {
+        char* const larger =
+            static_cast<char*>(real_text == short_real ? std::malloc(2 * real_capacity)
+                                                       : std::realloc(real_text, 2 * real_capacity));
         if (larger == nullptr) {
             fail("out of memory");
         }
-        std::memcpy(larger, text_, size_);
-        if (text_ != small_) {
-            std::free(text_);
+        if (real_text == short_real) {
+            std::memcpy(larger, short_real, size);
         }
-        text_ = larger;
-        capacity_ *= 2;
+        real_text = larger;
+        real_capacity *= 2;
     }
-
-    char small_[64];
-    char* text_ = small_;
-    std::size_t capacity_ = sizeof small_;
-    std::size_t size_ = 0;
-};
+    real_text[size++] = static_cast<char>(c);
+}
 
 }  // namespace
 
@@ -288,39 +271,72 @@ status try_read(float& value)
         return status::not_a_number;
     }
     // From here on the characters are consumed as they are scanned, so that looking ahead never
-    // reaches further than an exponent's first digit, however long the number. The text is kept
-    // whole for strtof, which needs every digit to round right: on the stack while it is short,
-    // as it nearly always is.
-    number_text text;
-    if (sign == 1) {
-        text.keep(take());
-    }
-    while (peek() == '0' && is_digit(peek(1))) {
-        take();  // leading zeros change nothing and take no room
-    }
+    // reaches further than an exponent's first digit, however long the number. It is kept as
+    // [sign] 0.D e<power>, D its significant digits, all of them, for strtof to round from: zeros
+    // before them only move the point, and an exponent of any length is summed up here, since
+    // not every C library takes one beyond a few thousand.
+    std::size_t size = 0;
+    keep(size, take_sign());
+    keep(size, '0');
+    keep(size, '.');
+    const std::size_t first = size;
+    long long power = 0;
     while (is_digit(peek())) {
-        text.keep(take());
+        const int c = take();
+        if (size > first || c != '0') {
+            keep(size, c);
+            ++power;
+        }
     }
     if (peek() == '.') {
-        text.keep(take());
+        take();
         while (is_digit(peek())) {
-            text.keep(take());
+            const int c = take();
+            if (size > first || c != '0') {
+                keep(size, c);
+            } else {
+                --power;
+            }
         }
     }
     if (peek() == 'e' || peek() == 'E') {
         const std::size_t exponent_sign = is_sign(peek(1)) ? 1 : 0;
         if (is_digit(peek(1 + exponent_sign))) {
-            text.keep(take());
-            if (exponent_sign == 1) {
-                text.keep(take());
-            }
+            take();
+            const bool below = take_sign() == '-';
+            long long exponent = 0;
             while (is_digit(peek())) {
-                text.keep(take());
+                const int digit = take() - '0';
+                exponent = exponent < 1'000'000'000'000 ? exponent * 10 + digit : exponent;
             }
+            power += below ? -exponent : exponent;
         }
     }
+    while (size > first && real_text[size - 1] == '0') {
+        --size;
+    }
+    // 0.D is at least 0.1 when D has digits: beyond 10^39 no float holds it, below 10^-46 the
+    // nearest float is 0. strtof decides the rest.
+    if (size > first && power > 39) {
+        return status::out_of_range;
+    }
+    if (size == first || power < -46) {
+        size = first;
+        keep(size, '0');
+        power = 0;
+    }
+    keep(size, 'e');
+    if (power < 0) {
+        keep(size, '-');
+        power = -power;
+    }
+    if (power >= 10) {
+        keep(size, static_cast<int>('0' + power / 10));
+    }
+    keep(size, static_cast<int>('0' + power % 10));
+    real_text[size] = '\0';
     // Beyond the largest float strtof gives infinity; below the smallest, the nearest float.
-    const float read = std::strtof(text.c_str(), nullptr);
+    const float read = std::strtof(real_text, nullptr);
     if (std::isinf(read)) {
         return status::out_of_range;
     }

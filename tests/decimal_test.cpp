@@ -87,6 +87,9 @@ TEST(Decimal, SelectedNumbers)
                       "1e0400",
                       "1e-0400",
                       "0e99999999999",
+                      "-0.000e5",
+                      "1e20000",  // beyond the exponents some C libraries take
+                      "0.00001e-45",
                       "1e99999999999",
                       "1e-99999999999",
                       "123456789012345678901234567890",
