@@ -135,50 +135,23 @@ bool ends_line(int c)
     return c == end_of_input || c == '\n';
 }
 
-constexpr std::uint64_t ones = 0x0101010101010101U;
-constexpr std::uint64_t highs = 0x8080808080808080U;
-
-// Whether one of the eight bytes of `eight` is below `limit` (at most 128): those that might end
-// a word or a line.
-constexpr bool has_below(std::uint64_t eight, std::uint64_t limit)
-{
-    return ((eight - ones * limit) & ~eight & highs) != 0;
-}
-
-// Whether one of the eight bytes of `eight` is a line break.
-constexpr bool has_line_break(std::uint64_t eight)
-{
-    return has_below(eight ^ (ones * '\n'), 1);
-}
-
 // Copies characters into `text` up to `room` of them or a character that `stop` accepts (which
-// stays unread), straight from the buffer, eight at a time where `may_stop` rules out a stop
-// among them: the loop of every word and line read.
-template <typename Stop, typename MayStop>
-std::size_t copy_until(char* text, std::size_t room, Stop stop, MayStop may_stop)
+// stays unread), straight from the buffer: the loop of every word and line read. `find` gives
+// the length of the run of characters in [from, from + size) that `stop` does not accept.
+template <typename Find>
+std::size_t copy_until(char* text, std::size_t room, Find find)
 {
     std::size_t length = 0;
     while (length < room && have(1)) {
         const std::size_t limit = end - next < room - length ? end - next : room - length;
-        const char* const from = buffer + next;
-        std::size_t i = 0;
-        for (std::uint64_t eight = 0; limit - i >= sizeof eight; i += sizeof eight) {
-            std::memcpy(&eight, from + i, sizeof eight);
-            if (may_stop(eight)) {
-                break;
-            }
-            std::memcpy(text + length + i, &eight, sizeof eight);
-        }
-        while (i < limit && !stop(static_cast<unsigned char>(from[i]))) {
-            text[length + i] = from[i];
-            ++i;
-        }
-        if (i > 0) {
-            next += i;
-            length += i;
+        const std::size_t run = find(buffer + next, limit);
+        std::memcpy(text + length, buffer + next, run);
+        if (run > 0) {
+            next += run;
+            length += run;
             at_line_start = false;  // a line break always stops the copy
         }
-        if (i < limit) {
+        if (run < limit) {
             break;
         }
     }
@@ -350,9 +323,13 @@ status try_read_word(char* buffer, std::size_t capacity, overflow rest)
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    const std::size_t length = copy_until(
-        buffer, capacity - 1, [](int c) { return ends_word(c); },
-        [](std::uint64_t eight) { return has_below(eight, ' ' + 1); });
+    const std::size_t length = copy_until(buffer, capacity - 1, [](const char* from, std::size_t size) {
+        std::size_t run = 0;
+        while (run < size && !is_space(static_cast<unsigned char>(from[run]))) {
+            ++run;
+        }
+        return run;
+    });
     buffer[length] = '\0';
     drop_rest(ends_word, capacity - 1, rest, "word");
     return status::stored;
@@ -363,8 +340,11 @@ status try_read_line(char* buffer, std::size_t capacity, overflow rest)
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    const std::size_t length = copy_until(
-        buffer, capacity - 1, [](int c) { return ends_line(c); }, has_line_break);
+    const std::size_t length = copy_until(buffer, capacity - 1, [](const char* from, std::size_t size) {
+        const void* const line_break = std::memchr(from, '\n', size);
+        return line_break == nullptr ? size
+                                     : static_cast<std::size_t>(static_cast<const char*>(line_break) - from);
+    });
     buffer[length] = '\0';
     drop_rest(ends_line, capacity - 1, rest, "line");
     if (peek() == '\n') {
