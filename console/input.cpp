@@ -294,8 +294,7 @@ status try_read(float& value)
         return status::out_of_range;
     }
     if (size == first || power < -46) {
-        size = first;
-        keep(size, '0');
+        size = first;  // [sign] 0. e0
         power = 0;
     }
     keep(size, 'e');

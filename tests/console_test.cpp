@@ -73,6 +73,7 @@ const std::vector<probe_case> read_cases = {
     {"float_rejects_words", {"f", "r"}, "inf", "f not_a_number -7\nr 696e66\n"},
     {"float_rejects_nan", {"f"}, "nan", "f not_a_number -7\n"},
     {"float_rejects_hex", {"f", "r"}, "0x1p3", "f not_a_number -7\nr 3078317033\n"},
+    {"float_rejects_upper_hex", {"f", "r"}, "0X1P3", "f not_a_number -7\nr 3058315033\n"},
     {"float_lone_point", {"f", "r"}, ".x", "f not_a_number -7\nr 2e78\n"},
     {"float_out_of_range", {"f", "r"}, "1e39 2", "f out_of_range -7\nr 2032\n"},
     {"float_at_end", {"f"}, "", "f end_of_input -7\n"},
@@ -183,12 +184,29 @@ TEST(Reads, UnicodeIsDecodedBeforeAnyReadSeesIt)
 
 TEST(Reads, SequenceSplitAcrossWritesIsOneCharacter)
 {
-    session s("console-probe", {"c", "c"});
+    session s("console-probe", {"c", "c", "c", "c", "c"});
     s.send("\xc3");
     ASSERT_TRUE(s.still_running_after(100ms));
-    s.send("\xbc!");
+    s.send("\xbc!a\xc4");  // then after text that came with it
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send("\xb1");
     const outcome got = s.finish();
-    EXPECT_EQ(got.out, "c stored fc\nc stored 21\n");
+    EXPECT_EQ(got.out, "c stored fc\nc stored 21\nc stored 61\nc stored fd\nc end_of_input 23\n");
+}
+
+// A number whose sign or exponent comes in one write and the rest in the next is one number.
+TEST(Reads, NumberSplitAcrossWritesIsOneNumber)
+{
+    session s("console-probe", {"d", "f", "f"});
+    s.send("-");
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send("12 -");
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send(".5 1e");
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send("-1\n");
+    const outcome got = s.finish();
+    EXPECT_EQ(got.out, "d stored -12\nf stored -0.5\nf stored 0.100000001\n");
 }
 
 TEST(Output, IsEncodedAsUtf8)
