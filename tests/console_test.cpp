@@ -194,19 +194,20 @@ TEST(Reads, SequenceSplitAcrossWritesIsOneCharacter)
     EXPECT_EQ(got.out, "c stored fc\nc stored 21\nc stored 61\nc stored fd\nc end_of_input 23\n");
 }
 
-// A number whose sign or exponent comes in one write and the rest in the next is one number.
+// A number whose sign or exponent comes in one write and the rest in the next is one number, and
+// what came with the rest is decoded as ever.
 TEST(Reads, NumberSplitAcrossWritesIsOneNumber)
 {
-    session s("console-probe", {"d", "f", "f"});
+    session s("console-probe", {"d", "c", "f", "f"});
     s.send("-");
     ASSERT_TRUE(s.still_running_after(100ms));
-    s.send("12 -");
+    s.send("12ü -");
     ASSERT_TRUE(s.still_running_after(100ms));
     s.send(".5 1e");
     ASSERT_TRUE(s.still_running_after(100ms));
     s.send("-1\n");
     const outcome got = s.finish();
-    EXPECT_EQ(got.out, "d stored -12\nf stored -0.5\nf stored 0.100000001\n");
+    EXPECT_EQ(got.out, "d stored -12\nc stored fc\nf stored -0.5\nf stored 0.100000001\n");
 }
 
 TEST(Output, IsEncodedAsUtf8)
