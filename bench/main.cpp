@@ -166,8 +166,11 @@ void time_all(std::vector<measured>& cases, int runs)
 
 void trace_all(std::vector<measured>& cases, int runs)
 {
-    for (measured& m : cases) {
-        for (int i = 0; i < runs; ++i) {
+    // Round after round of every program once, like the timed runs: the shared pages that
+    // proportional memory divides among processes change with what else runs on the machine, so
+    // a program and its peer are measured side by side.
+    for (int i = 0; i < runs; ++i) {
+        for (measured& m : cases) {
             bench::traced_run got;
             std::string why;
             if (!bench::run_traced(m.path, m.lines, got, why)) {
