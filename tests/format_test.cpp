@@ -101,7 +101,9 @@ TEST(Format, TextAndCharacters)
     expect_same("%c%c%c|%3c|%-3c|", 'a', '\0', 'z', 'b', 'c');
     expect_same("%s|%13s|%-13s|%.2s|%10.3s|%-*s|", "ali", "veli", "deli", "kemal", "zeynep", 5, "x");
     expect_same("100%% %s %%", "sure");
-    expect_same("no conversion at all");
+    captured out;
+    console::print("no conversion at all");
+    EXPECT_EQ(out.text(), "no conversion at all");
 }
 
 TEST(Format, FixedPointOfSelectedValues)
