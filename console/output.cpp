@@ -68,6 +68,33 @@ void append(const char* text, std::size_t size)
     }
 }
 
+void print_list(const char* format, va_list arguments)
+{
+    va_list again;
+    va_copy(again, arguments);
+    // Formatted straight into the buffer; what does not fit there, or has an upper half to encode,
+    // is formatted once more into memory of its own and appended from there.
+    const int length = std::vsnprintf(buffer + used, capacity - used, format, arguments);
+    if (length < 0) {
+        va_end(again);
+        fail("cannot format output");
+    }
+    const auto size = static_cast<std::size_t>(length);
+    if (size < capacity - used && is_ascii(buffer + used, size)) {
+        used += size;
+    } else {
+        char* const text = static_cast<char*>(std::malloc(size + 1));
+        if (text == nullptr) {
+            va_end(again);
+            fail("out of memory");
+        }
+        std::vsnprintf(text, size + 1, format, again);
+        append(text, size);
+        std::free(text);
+    }
+    va_end(again);
+}
+
 }  // namespace
 
 void output::flush()
@@ -88,30 +115,8 @@ void print(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    va_list again;
-    va_copy(again, arguments);
-    // Formatted straight into the buffer; what does not fit there, or has an upper half to encode,
-    // is formatted once more into memory of its own and appended from there.
-    const int length = std::vsnprintf(buffer + used, capacity - used, format, arguments);
+    print_list(format, arguments);
     va_end(arguments);
-    if (length < 0) {
-        va_end(again);
-        fail("cannot format output");
-    }
-    const auto size = static_cast<std::size_t>(length);
-    if (size < capacity - used && is_ascii(buffer + used, size)) {
-        used += size;
-    } else {
-        char* const text = static_cast<char*>(std::malloc(size + 1));
-        if (text == nullptr) {
-            va_end(again);
-            fail("out of memory");
-        }
-        std::vsnprintf(text, size + 1, format, again);
-        append(text, size);
-        std::free(text);
-    }
-    va_end(again);
 }
 
 void put_line(const char* text)

@@ -59,16 +59,13 @@ std::string printed(const char* format, Arguments... arguments)
 
 std::string theirs(const char* format, ...)
 {
+    char text[1024];
     va_list arguments;
     va_start(arguments, format);
-    const int size = std::vsnprintf(nullptr, 0, format, arguments);
+    const int size = std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    va_start(arguments, format);
-    std::vsnprintf(text.data(), text.size(), format, arguments);
-    va_end(arguments);
-    text.pop_back();
-    return text;
+    EXPECT_LT(size, static_cast<int>(sizeof text)) << format;
+    return {text, static_cast<std::size_t>(size)};
 }
 
 // Prints with console::print and with vsnprintf and compares; for ASCII output, which print
