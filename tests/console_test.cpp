@@ -194,6 +194,20 @@ TEST(Reads, SequenceSplitAcrossWritesIsOneCharacter)
     EXPECT_EQ(got.out, "c stored fc\nc stored 21\nc stored 61\nc stored fd\nc end_of_input 23\n");
 }
 
+// A line that comes in pieces, as through a pipe whose writer is slow or across the input
+// buffer's end, is read whole.
+TEST(Reads, LineSplitAcrossWritesIsOneLine)
+{
+    session s("console-probe", {"l10", "l10"});
+    s.send("ab");
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send("cd");
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send("e\nf\n");
+    const outcome got = s.finish();
+    EXPECT_EQ(got.out, "l stored 61626364650023232323\nl stored 66002323232323232323\n");
+}
+
 // A number whose sign or exponent comes in one write and the rest in the next is one number, and
 // what came with the rest is decoded as ever.
 TEST(Reads, NumberSplitAcrossWritesIsOneNumber)
