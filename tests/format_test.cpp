@@ -186,7 +186,7 @@ TEST(Print, EncodesAndOverflows)
 {
     // 0xFC is ü, 0xFD ı, 0x80 the euro sign (three bytes); 0x81 has no character and goes out unchanged.
     EXPECT_EQ(printed("a %d b %e c\xFC", 1, 2.5), "a 1 b 2.500000e+00 c\xC3\xBC");
-    EXPECT_EQ(printed("\xDCr\xFCn %d", 3), "\xC3\x9Cr\xC3\xBCn 3");  // Ürün: the first byte too
+    EXPECT_EQ(printed("\xDCst %d", 3), "\xC3\x9Cst 3");  // Üst: the first byte alone
     EXPECT_EQ(printed("%s|%c|%5s|", "Bug\xFCn \xFD", '\x80', "\x81"),
               "Bug\xC3\xBCn \xC4\xB1|\xE2\x82\xAC|    \x81|");
     EXPECT_EQ(printed("%s", std::string(10, '\x80').c_str()), [] {
