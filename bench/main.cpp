@@ -1,6 +1,7 @@
 // The suite's benchmark. Every program runs its scripted dialogue as a whole process, many times,
-// beside a C program that only returns 0 (the floor); the two streaming programs are fed a long
-// input through a pipe beside a plain stdio version of the same loop. Prints Markdown tables.
+// beside a C program that only returns 0 (the floor) and, for a few programs, a plain-C version of
+// the same dialogue written with printf, scanf and fgets (its peer); the two streaming programs are
+// fed a long input through a pipe beside their peers. Prints Markdown tables.
 //
 //   bench [--quick] [--streaming] [--runs N] [--traced-runs N]
 //
@@ -26,10 +27,14 @@
 
 namespace {
 
-// Targets, as ratios against the floor or the peer from the same run.
-constexpr double time_target = 1.1;
-constexpr double memory_target = 1.1;
-constexpr double streaming_target = 1.5;
+// Targets, as ratios against the peer from the same run.
+constexpr double time_target = 1.05;
+constexpr double memory_target = 1.05;
+constexpr double streaming_target = 1.0;
+
+// The programs that have a plain-C peer, bench/peers/<program>.c: one reads integers, one lines,
+// one reals, one waits for a key.
+const char* const peers[] = {"sum-until-zero", "letter-counter", "grade-card", "most-frequent-value"};
 
 struct settings {
     bool quick = false;
@@ -48,6 +53,7 @@ struct measured {
     std::vector<std::string> lines;  // the same, line by line, for the traced run
     std::vector<std::int64_t> times;
     std::vector<long> peaks;
+    std::vector<long> pss;
     int waits = 0;
     int writes = 0;
 };
@@ -103,9 +109,10 @@ std::string own(const std::string& name)
 std::vector<measured> scripted_cases()
 {
     std::vector<measured> cases;
-    cases.push_back({"(floor: returns 0)", own("bench-floor"), "", {}, {}, {}, 0, 0});
+    cases.push_back({"(floor: returns 0)", own("bench-floor"), "", {}, {}, {}, {}, 0, 0});
+    std::vector<measured> peer_cases;
     for (const support::script& s : support::all_scripts()) {
-        measured m{s.program, program(s.program), support::input_of(s), {}, {}, {}, 0, 0};
+        measured m{s.program, program(s.program), support::input_of(s), {}, {}, {}, {}, 0, 0};
         for (const support::typed& line : s.lines) {
             m.lines.push_back(line.text);
         }
@@ -114,7 +121,22 @@ std::vector<measured> scripted_cases()
             continue;
         }
         cases.push_back(m);
+        if (std::find(std::begin(peers), std::end(peers), s.program) != std::end(peers)) {
+            measured peer = m;
+            peer.name = "peer-" + s.program;
+            peer.path = own(peer.name);
+            bench::exit_code program_status = 0;
+            bench::exit_code peer_status = 0;
+            const std::string ours = bench::run_captured(m.path, m.input, program_status);
+            const std::string theirs = bench::run_captured(peer.path, peer.input, peer_status);
+            if (program_status != 0 || peer_status != 0 || ours != theirs) {
+                failure(s.program + ": the program and its peer disagree on its script");
+                continue;
+            }
+            peer_cases.push_back(peer);
+        }
     }
+    cases.insert(cases.end(), peer_cases.begin(), peer_cases.end());
     return cases;
 }
 
@@ -144,8 +166,11 @@ void time_all(std::vector<measured>& cases, int runs)
 
 void trace_all(std::vector<measured>& cases, int runs)
 {
-    for (measured& m : cases) {
-        for (int i = 0; i < runs; ++i) {
+    // Round after round of every program once, like the timed runs: the shared pages that
+    // proportional memory divides among processes change with what else runs on the machine, so
+    // a program and its peer are measured side by side.
+    for (int i = 0; i < runs; ++i) {
+        for (measured& m : cases) {
             bench::traced_run got;
             std::string why;
             if (!bench::run_traced(m.path, m.lines, got, why)) {
@@ -156,40 +181,81 @@ void trace_all(std::vector<measured>& cases, int runs)
                 failure(m.name + ": exit status " + std::to_string(got.status) + " when typed line by line");
             }
             m.peaks.push_back(got.peak_kilobytes);
+            m.pss.push_back(got.pss_kilobytes);
             m.waits = std::max(m.waits, got.waits);
             m.writes = std::max(m.writes, got.writes);
         }
     }
 }
 
+const measured* find(const std::vector<measured>& cases, const std::string& name)
+{
+    for (const measured& m : cases) {
+        if (m.name == name) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
+bool is_peer(const measured& m)
+{
+    return m.name.starts_with("peer-");
+}
+
 void print_scripted(const std::vector<measured>& cases)
 {
     const double floor_time = milliseconds(median(cases.front().times));
-    const auto floor_peak = static_cast<double>(mean(cases.front().peaks));
-    std::printf("| program | wall ms | vs floor | peak KiB | vs floor | waits | writes | targets |\n");
+    std::printf("| program | wall ms | vs floor | peak KiB | Pss KiB | waits | writes | writes target |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---|\n");
     int missed = 0;
+    int programs = 0;
     for (const measured& m : cases) {
+        if (is_peer(m)) {
+            continue;
+        }
         const double time = milliseconds(median(m.times));
-        const long peak = mean(m.peaks);
-        const double time_ratio = time / floor_time;
-        const double memory_ratio = static_cast<double>(peak) / floor_peak;
+        const bool met = m.writes <= m.waits + 1;
+        missed += met ? 0 : 1;
+        programs += m.name == cases.front().name ? 0 : 1;
+        std::printf("| %s | %.3f | %.2f | %ld | %ld | %d | %d | %s |\n", m.name.c_str(), time,
+                    time / floor_time, mean(m.peaks), mean(m.pss), m.waits, m.writes, met ? "met" : "missed");
+    }
+    std::printf("\n%d of %d programs made more writes than waits + 1.\n", missed, programs);
+}
+
+void print_peers(const std::vector<measured>& cases)
+{
+    std::printf(
+        "| program | wall ms | peer ms | ratio | Pss KiB | peer Pss KiB | ratio | peak KiB | peer peak "
+        "KiB | waits | writes | peer writes | targets |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
+    for (const char* name : peers) {
+        const measured* const m = find(cases, name);
+        const measured* const peer = find(cases, std::string("peer-") + name);
+        if (m == nullptr || peer == nullptr) {
+            std::printf("| %s | not measured | | | | | | | | | | | |\n", name);
+            continue;
+        }
+        const double time = milliseconds(median(m->times));
+        const double peer_time = milliseconds(median(peer->times));
+        const auto pss = static_cast<double>(mean(m->pss));
+        const auto peer_pss = static_cast<double>(mean(peer->pss));
         std::string misses;
-        if (time_ratio > time_target) {
-            misses += " time";
+        if (time / peer_time > time_target) {
+            misses += " start-up";
         }
-        if (memory_ratio > memory_target) {
-            misses += " memory";
+        if (pss / peer_pss > memory_target) {
+            misses += " Pss";
         }
-        if (m.writes > m.waits + 1) {
+        if (m->writes > m->waits + 1) {
             misses += " writes";
         }
-        missed += misses.empty() ? 0 : 1;
-        std::printf("| %s | %.3f | %.2f | %ld | %.2f | %d | %d | %s |\n", m.name.c_str(), time, time_ratio,
-                    peak, memory_ratio, m.waits, m.writes,
+        std::printf("| %s | %.3f | %.3f | %.3f | %.0f | %.0f | %.3f | %ld | %ld | %d | %d | %d | %s |\n",
+                    name, time, peer_time, time / peer_time, pss, peer_pss, pss / peer_pss, mean(m->peaks),
+                    mean(peer->peaks), m->waits, m->writes, peer->writes,
                     misses.empty() ? "met" : ("missed:" + misses).c_str());
     }
-    std::printf("\n%d of %zu programs missed a target.\n", missed, cases.size() - 1);
 }
 
 // sum-until-zero's input: `count` numbers, none of them 0, then the 0 that ends it.
@@ -238,7 +304,7 @@ void print_streaming(const settings& how)
         {"sum-until-zero", std::to_string(how.numbers) + " numbers", numbers_input(how.numbers)},
         {"letter-counter", std::to_string(how.cycles) + " cycles", cycles_input(how.cycles)},
     };
-    std::printf("| program | input | program ms | stdio peer ms | peer / program | target |\n");
+    std::printf("| program | input | program ms | peer ms | peer / program | target |\n");
     std::printf("|---|---|---:|---:|---:|---|\n");
     for (const stream& s : streams) {
         const std::string path = program(s.name);
@@ -320,10 +386,15 @@ int main(int argc, char** argv)
         time_all(cases, how.runs);
         trace_all(cases, how.traced_runs);
         std::printf(
-            "## Scripted dialogues\n\nMedian of %d runs each; peak memory is the mean of %d traced "
-            "runs; waits and writes come from the script typed line by line.\n\n",
+            "## Scripted dialogues\n\nMedian of %d runs each; peak and proportional memory (Pss, at the "
+            "first read of standard input) are the means of %d traced runs; waits and writes come from "
+            "the script typed line by line.\n\n",
             how.runs, how.traced_runs);
         print_scripted(cases);
+        std::printf(
+            "\n## Against plain C\n\nThe same runs: each program beside its peer, the same dialogue "
+            "written with printf, scanf and fgets; the ratios are the program's over the peer's.\n\n");
+        print_peers(cases);
     }
 
     std::printf("\n## Streaming through a pipe\n\nMedian of %d runs each.\n\n", how.stream_runs);

@@ -98,12 +98,13 @@ int open_null()
     return fd;
 }
 
-long peak_of(pid_t pid)
+// The value in kB of `field` in the /proc file `name` of the process.
+long kilobytes_of(pid_t pid, const char* name, const std::string& field)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + name);
     std::string key;
     while (status >> key) {
-        if (key == "VmHWM:") {
+        if (key == field) {
             long kilobytes = 0;
             status >> kilobytes;
             return kilobytes;
@@ -232,6 +233,11 @@ bool run_traced(const std::string& path, const std::vector<std::string>& lines, 
             if (info.nr == SYS_write) {
                 ++result.writes;
             } else if (info.nr == SYS_read && info.args[0] == STDIN_FILENO) {
+                if (result.pss_kilobytes == 0) {
+                    // Each page shared with other processes counted in part: what this process
+                    // adds to the machine's memory as it waits at its first prompt.
+                    result.pss_kilobytes = kilobytes_of(pid, "smaps_rollup", "Pss:");
+                }
                 int pending = 0;
                 if (writer >= 0 && ::ioctl(writer, FIONREAD, &pending) == 0 && pending == 0) {
                     ++result.waits;
@@ -244,7 +250,10 @@ bool run_traced(const std::string& path, const std::vector<std::string>& lines, 
                 }
             }
         } else if (wait_status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-            result.peak_kilobytes = peak_of(pid);
+            result.peak_kilobytes = kilobytes_of(pid, "status", "VmHWM:");
+            if (result.pss_kilobytes == 0) {
+                result.pss_kilobytes = kilobytes_of(pid, "smaps_rollup", "Pss:");
+            }
         } else if (stop != SIGTRAP) {
             deliver = stop;  // a signal meant for the program
         }

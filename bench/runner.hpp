@@ -24,6 +24,8 @@ timed_run run_timed(const std::string& path, std::string_view input);
 struct traced_run {
     exit_code status = -1;
     long peak_kilobytes = 0;  // the process's peak resident memory, VmHWM, as it exits
+    long pss_kilobytes = 0;   // its proportional memory, Pss, at its first read of standard input
+                              // (as it exits, if it never reads)
     int waits = 0;            // read(2) calls on standard input while nothing was pending there
     int writes = 0;           // write(2) calls, to any descriptor
 };

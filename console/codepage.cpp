@@ -71,17 +71,6 @@ decoded decode_utf8(char* text, std::size_t size, bool complete)
     std::size_t read = 0;
     std::size_t written = 0;
     while (read < size) {
-        // Eight plain ASCII bytes at a time, the usual case; loaded before they are stored, since
-        // the text is decoded in place.
-        if (std::uint64_t eight = 0; size - read >= sizeof eight) {
-            std::memcpy(&eight, text + read, sizeof eight);
-            if ((eight & 0x8080808080808080U) == 0) {
-                std::memcpy(text + written, &eight, sizeof eight);
-                read += sizeof eight;
-                written += sizeof eight;
-                continue;
-            }
-        }
         const unsigned char lead = in[read];
         if (lead < 0x80) {
             text[written++] = static_cast<char>(lead);

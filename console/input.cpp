@@ -8,7 +8,6 @@
 
 #include "codepage.hpp"
 #include "console.hpp"
-#include "decimal.hpp"
 #include "output.hpp"
 #include "platform.hpp"
 #include "terminal.hpp"
@@ -111,6 +110,12 @@ bool is_sign(int c)
     return c == '+' || c == '-';
 }
 
+// Takes a sign if one is next: '-' for a minus, '+' otherwise.
+int take_sign()
+{
+    return is_sign(peek()) ? take() : '+';
+}
+
 void skip_space()
 {
     while (is_space(peek())) {
@@ -143,54 +148,52 @@ bool ends_line(int c)
     return c == end_of_input || c == '\n';
 }
 
-constexpr std::uint64_t ones = 0x0101010101010101U;
-constexpr std::uint64_t highs = 0x8080808080808080U;
-
-// Whether one of the eight bytes of `eight` is below `limit` (at most 128): those that might end
-// a word or a line.
-constexpr bool has_below(std::uint64_t eight, std::uint64_t limit)
-{
-    return ((eight - ones * limit) & ~eight & highs) != 0;
-}
-
-// Whether one of the eight bytes of `eight` is a line break.
-constexpr bool has_line_break(std::uint64_t eight)
-{
-    return has_below(eight ^ (ones * '\n'), 1);
-}
-
 // Copies characters into `text` up to `room` of them or a character that `stop` accepts (which
-// stays unread), straight from the buffer, eight at a time where `may_stop` rules out a stop
-// among them: the loop of every word and line read.
-template <typename Stop, typename MayStop>
-std::size_t copy_until(char* text, std::size_t room, Stop stop, MayStop may_stop)
+// stays unread), straight from the buffer: the loop of every word and line read. `find` gives
+// the length of the run of characters in [from, from + size) that `stop` does not accept.
+template <typename Find>
+std::size_t copy_until(char* text, std::size_t room, Find find)
 {
     std::size_t length = 0;
     while (length < room && have(1)) {
         const std::size_t limit = end - next < room - length ? end - next : room - length;
-        const char* const from = buffer + next;
-        std::size_t i = 0;
-        for (std::uint64_t eight = 0; limit - i >= sizeof eight; i += sizeof eight) {
-            std::memcpy(&eight, from + i, sizeof eight);
-            if (may_stop(eight)) {
-                break;
-            }
-            std::memcpy(text + length + i, &eight, sizeof eight);
-        }
-        while (i < limit && !stop(static_cast<unsigned char>(from[i]))) {
-            text[length + i] = from[i];
-            ++i;
-        }
-        if (i > 0) {
-            next += i;
-            length += i;
+        const std::size_t run = find(buffer + next, limit);
+        std::memcpy(text + length, buffer + next, run);
+        if (run > 0) {
+            next += run;
+            length += run;
             at_line_start = false;  // a line break always stops the copy
         }
-        if (i < limit) {
+        if (run < limit) {
             break;
         }
     }
     return length;
+}
+
+// The text of the real being read, for strtof: in static room while it is short, as nearly always,
+// else in memory that grows and is kept for the next long one.
+char short_real[64];
+char* real_text = short_real;
+std::size_t real_capacity = sizeof short_real;
+
+// Puts `c` at real_text[size++], with room after it for an exponent and a zero byte.
+void keep(std::size_t& size, int c)
+{
+    if (size + 8 > real_capacity) {
+        char* const larger =
+            static_cast<char*>(real_text == short_real ? std::malloc(2 * real_capacity)
+                                                       : std::realloc(real_text, 2 * real_capacity));
+        if (larger == nullptr) {
+            fail("out of memory");
+        }
+        if (real_text == short_real) {
+            std::memcpy(larger, short_real, size);
+        }
+        real_text = larger;
+        real_capacity *= 2;
+    }
+    real_text[size++] = static_cast<char>(c);
 }
 
 }  // namespace
@@ -269,50 +272,76 @@ status try_read(float& value)
         return status::not_a_number;
     }
     // From here on the characters are consumed as they are scanned, so that looking ahead never
-    // reaches further than an exponent's first digit, however long the number.
-    char text[512];
-    std::size_t kept = 0;
-    bool too_long = false;
-    const auto keep = [&] {
-        const int c = take();
-        if (kept + 1 < sizeof text) {
-            text[kept++] = static_cast<char>(c);
-        } else {
-            too_long = true;
-        }
-    };
-    if (sign == 1) {
-        keep();
-    }
-    while (peek() == '0' && is_digit(peek(1))) {
-        take();  // leading zeros change nothing and take no room
-    }
+    // reaches further than an exponent's first digit, however long the number. It is kept as
+    // [sign] 0.D e<power>, D its significant digits, all of them, for strtof to round from: zeros
+    // before them only move the point, and an exponent of any length is summed up here, since
+    // not every C library takes one beyond a few thousand.
+    std::size_t size = 0;
+    keep(size, take_sign());
+    keep(size, '0');
+    keep(size, '.');
+    const std::size_t first = size;
+    long long power = 0;
     while (is_digit(peek())) {
-        keep();
+        const int c = take();
+        if (size > first || c != '0') {
+            keep(size, c);
+            ++power;
+        }
     }
     if (peek() == '.') {
-        keep();
+        take();
         while (is_digit(peek())) {
-            keep();
+            const int c = take();
+            if (size > first || c != '0') {
+                keep(size, c);
+            } else {
+                --power;
+            }
         }
     }
     if (peek() == 'e' || peek() == 'E') {
         const std::size_t exponent_sign = is_sign(peek(1)) ? 1 : 0;
         if (is_digit(peek(1 + exponent_sign))) {
-            keep();
-            if (exponent_sign == 1) {
-                keep();
-            }
+            take();
+            const bool below = take_sign() == '-';
+            long long exponent = 0;
             while (is_digit(peek())) {
-                keep();
+                const int digit = take() - '0';
+                exponent = exponent < 1'000'000'000'000 ? exponent * 10 + digit : exponent;
             }
+            power += below ? -exponent : exponent;
         }
     }
-    if (too_long) {
+    while (size > first && real_text[size - 1] == '0') {
+        --size;
+    }
+    // 0.D is at least 0.1 when D has digits: beyond 10^39 no float holds it, below 10^-46 the
+    // nearest float is 0. strtof decides the rest.
+    if (size > first && power > 39) {
         return status::out_of_range;
     }
-    text[kept] = '\0';
-    return decimal::to_float(text, value) ? status::stored : status::out_of_range;
+    if (size == first || power < -46) {
+        size = first;  // [sign] 0. e0
+        power = 0;
+    }
+    keep(size, 'e');
+    if (power < 0) {
+        keep(size, '-');
+        power = -power;
+    }
+    if (power >= 10) {
+        keep(size, static_cast<int>('0' + power / 10));
+    }
+    keep(size, static_cast<int>('0' + power % 10));
+    real_text[size] = '\0';
+    // Beyond the largest float strtof gives infinity; below the smallest, the nearest float.
+    const float read = std::strtof(real_text, nullptr);
+    if (std::isinf(read)) {
+        return status::out_of_range;
+    }
+    value = read;
+    return status::stored;
 }
 
 status try_read_word(char* buffer, std::size_t capacity, overflow rest)
@@ -321,9 +350,13 @@ status try_read_word(char* buffer, std::size_t capacity, overflow rest)
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    const std::size_t length = copy_until(
-        buffer, capacity - 1, [](int c) { return ends_word(c); },
-        [](std::uint64_t eight) { return has_below(eight, ' ' + 1); });
+    const std::size_t length = copy_until(buffer, capacity - 1, [](const char* from, std::size_t size) {
+        std::size_t run = 0;
+        while (run < size && !is_space(static_cast<unsigned char>(from[run]))) {
+            ++run;
+        }
+        return run;
+    });
     buffer[length] = '\0';
     drop_rest(ends_word, capacity - 1, rest, "word");
     return status::stored;
@@ -334,8 +367,11 @@ status try_read_line(char* buffer, std::size_t capacity, overflow rest)
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    const std::size_t length = copy_until(
-        buffer, capacity - 1, [](int c) { return ends_line(c); }, has_line_break);
+    const std::size_t length = copy_until(buffer, capacity - 1, [](const char* from, std::size_t size) {
+        const void* const line_break = std::memchr(from, '\n', size);
+        return line_break == nullptr ? size
+                                     : static_cast<std::size_t>(static_cast<const char*>(line_break) - from);
+    });
     buffer[length] = '\0';
     drop_rest(ends_line, capacity - 1, rest, "line");
     if (peek() == '\n') {

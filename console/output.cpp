@@ -1,14 +1,12 @@
 #include "output.hpp"
 
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "codepage.hpp"
 #include "console.hpp"
-#include "format.hpp"
 #include "platform.hpp"
 #include "terminal.hpp"
 
@@ -42,28 +40,18 @@ void flush_at_exit()
 
 const bool flushed_at_exit = std::atexit(flush_at_exit) == 0;
 
-// Whether all of the `size` bytes at `text`, at least eight, are ASCII: eight at a time, the
-// last eight overlapping the others.
-bool all_ascii(const char* text, std::size_t size)
+bool is_ascii(const char* text, std::size_t size)
 {
-    std::uint64_t any = 0;
-    std::uint64_t eight = 0;
-    for (std::size_t i = 0; i + sizeof eight <= size; i += sizeof eight) {
-        std::memcpy(&eight, text + i, sizeof eight);
-        any |= eight;
+    unsigned char any = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        any |= static_cast<unsigned char>(text[i]);
     }
-    std::memcpy(&eight, text + size - sizeof eight, sizeof eight);
-    return ((any | eight) & 0x8080808080808080U) == 0;
+    return any < 0x80;
 }
 
 // Appends Windows-1254 text, encoding its upper half as UTF-8.
 void append(const char* text, std::size_t size)
 {
-    if (size >= 8 && size <= capacity - used && all_ascii(text, size)) {
-        std::memcpy(buffer + used, text, size);
-        used += size;
-        return;
-    }
     while (size > 0) {
         if (capacity - used < 3) {
             output::flush();
@@ -71,20 +59,8 @@ void append(const char* text, std::size_t size)
         // As much as surely fits, each byte taking three at most.
         const std::size_t chunk = (capacity - used) / 3 < size ? (capacity - used) / 3 : size;
         char* out = buffer + used;
-        std::size_t i = 0;
-        while (i < chunk) {
-            // Eight plain ASCII bytes at a time, the usual case.
-            std::uint64_t eight = 0;
-            if (chunk - i >= sizeof eight) {
-                std::memcpy(&eight, text + i, sizeof eight);
-                if ((eight & 0x8080808080808080U) == 0) {
-                    std::memcpy(out, &eight, sizeof eight);
-                    out += sizeof eight;
-                    i += sizeof eight;
-                    continue;
-                }
-            }
-            const auto byte = static_cast<unsigned char>(text[i++]);
+        for (std::size_t i = 0; i < chunk; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
             if (byte < 0x80) {
                 *out++ = static_cast<char>(byte);
             } else {
@@ -97,93 +73,31 @@ void append(const char* text, std::size_t size)
     }
 }
 
-// Takes the `size` bytes of Windows-1254 text written at the end of the buffer into it, encoding
-// them as UTF-8 in place: from the back, into the room after them that each byte's three allow.
-void take_written(std::size_t size, bool ascii = false)
-{
-    char* const text = buffer + used;
-    if (ascii || (size >= 8 ? all_ascii(text, size) : size == 0)) {
-        used += size;
-        return;
-    }
-    std::size_t longer = 0;
-    char form[3];
-    for (std::size_t i = 0; i < size; ++i) {
-        if (const auto byte = static_cast<unsigned char>(text[i]); byte >= 0x80) {
-            longer += codepage::to_utf8(byte, form) - 1;
-        }
-    }
-    char* from = text + size;
-    char* to = from + longer;
-    while (from > text) {
-        const auto byte = static_cast<unsigned char>(*--from);
-        if (byte < 0x80) {
-            *--to = static_cast<char>(byte);
-        } else {
-            const std::size_t length = codepage::to_utf8(byte, form);
-            to -= length;
-            std::memcpy(to, form, length);
-        }
-    }
-    used += size + longer;
-}
-
-// Room at the end of the buffer for text to be written in place and then encoded.
-std::size_t room()
-{
-    return (capacity - used) / 3;
-}
-
-// One print in progress. Its format is checked whole only when its output does not fit in the
-// buffer: before any of it is flushed, so that a format left to the C library can still be taken
-// back.
-struct printing {
-    const char* format;
-    std::size_t start;  // where its output begins in the buffer
-    bool checked;
-};
-
-bool more_room(void* context, std::size_t written, char*& more, std::size_t& size)
-{
-    auto& print = *static_cast<printing*>(context);
-    take_written(written);
-    if (!print.checked) {
-        print.checked = true;
-        if (!format::handles(print.format)) {
-            return false;
-        }
-    }
-    output::flush();
-    more = buffer + used;
-    size = room();
-    return true;
-}
-
-// print by the C library, for the conversions that the library does not format itself.
-void print_by_c_library(const char* format, va_list arguments)
+void print_list(const char* format, va_list arguments)
 {
     va_list again;
     va_copy(again, arguments);
-    char text[512];
-    const int length = std::vsnprintf(text, sizeof text, format, arguments);
+    // Formatted straight into the buffer; what does not fit there, or has an upper half to encode,
+    // is formatted once more into memory of its own and appended from there.
+    const int length = std::vsnprintf(buffer + used, capacity - used, format, arguments);
     if (length < 0) {
+        va_end(again);
         fail("cannot format output");
     }
     const auto size = static_cast<std::size_t>(length);
-    if (size < sizeof text) {
+    if (size < capacity - used && is_ascii(buffer + used, size)) {
+        used += size;
+    } else {
+        char* const text = static_cast<char*>(std::malloc(size + 1));
+        if (text == nullptr) {
+            va_end(again);
+            fail("out of memory");
+        }
+        std::vsnprintf(text, size + 1, format, again);
         append(text, size);
-        va_end(again);
-        return;
+        std::free(text);
     }
-    // Longer than any text a program holds; format it once more, into room of its size.
-    char* large = static_cast<char*>(std::malloc(size + 1));
-    if (large == nullptr) {
-        fail("out of memory");
-    }
-    std::vsnprintf(large, size + 1, format, again);
     va_end(again);
-    append(large, size);
-    std::free(large);
 }
 
 }  // namespace
@@ -207,14 +121,7 @@ void print(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    printing print{format, used, false};
-    format::sink room_for_it{buffer + used, room(), more_room, &print};
-    if (format::write(room_for_it, format, arguments)) {
-        take_written(room_for_it.written, room_for_it.ascii);
-    } else {
-        used = print.start;                     // nothing of it has been flushed
-        print_by_c_library(format, arguments);  // untouched: the formatting used a copy
-    }
+    print_list(format, arguments);
     va_end(arguments);
 }
 

@@ -55,6 +55,9 @@ TEST(Codepage, AgreesWithIconvOnAllBytes)
 TEST(Codepage, CharactersItLacksBecomeQuestionMarks)
 {
     EXPECT_EQ(decoded("✓ 😀 Ð ý"), "? ? ? ?");
+    // Three-byte forms at both ends of their lead bytes: Devanagari's अ (E0) and the byte order
+    // mark (EF).
+    EXPECT_EQ(decoded("अ\xef\xbb\xbf."), "??.");
 }
 
 TEST(Codepage, InvalidBytesAreTakenAsTheyAre)
@@ -64,6 +67,11 @@ TEST(Codepage, InvalidBytesAreTakenAsTheyAre)
     EXPECT_EQ(decoded("\xc0\xaf"), "\xc0\xaf");
     EXPECT_EQ(decoded("\xed\xa0\x80"), "\xed\xa0\x80");
     EXPECT_EQ(decoded("\xe2\x82x"), "\xe2\x82x");
+    // Raw Windows-1254 whose bytes look like the start of a four-byte form: €€€€, ÿ€€€, and the
+    // overlong ğ€€€.
+    EXPECT_EQ(decoded("\x80\x80\x80\x80"), "\x80\x80\x80\x80");
+    EXPECT_EQ(decoded("\xff\x80\x80\x80"), "\xff\x80\x80\x80");
+    EXPECT_EQ(decoded("\xf0\x80\x80\x80"), "\xf0\x80\x80\x80");
 }
 
 TEST(Codepage, IncompleteSequenceWaitsForItsRest)

@@ -2,6 +2,11 @@
 // program over real pipes.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +73,7 @@ const std::vector<probe_case> read_cases = {
     {"float_rejects_words", {"f", "r"}, "inf", "f not_a_number -7\nr 696e66\n"},
     {"float_rejects_nan", {"f"}, "nan", "f not_a_number -7\n"},
     {"float_rejects_hex", {"f", "r"}, "0x1p3", "f not_a_number -7\nr 3078317033\n"},
+    {"float_rejects_upper_hex", {"f", "r"}, "0X1P3", "f not_a_number -7\nr 3058315033\n"},
     {"float_lone_point", {"f", "r"}, ".x", "f not_a_number -7\nr 2e78\n"},
     {"float_out_of_range", {"f", "r"}, "1e39 2", "f out_of_range -7\nr 2032\n"},
     {"float_at_end", {"f"}, "", "f end_of_input -7\n"},
@@ -184,12 +190,13 @@ TEST(Reads, LongLineIsCutAndTheRestDropped)
 }
 
 // A real longer than the input buffer once made the read take the full buffer for the end of
-// input, so that the reads after it found nothing.
-TEST(Reads, LongRealIsOutOfRangeAndWhatFollowsStaysReadable)
+// input, so that the reads after it found nothing; one of any length is read by its value.
+TEST(Reads, LongRealIsReadByItsValueAndWhatFollowsStaysReadable)
 {
-    const std::string input = std::string(1 << 20, '1') + " 5 " + std::string(600, '0') + "1.5\n";
-    const outcome got = probe({"f", "d", "f"}, input);
-    EXPECT_EQ(got.out, "f out_of_range -7\nd stored 5\nf stored 1.5\n");
+    const std::string input = std::string(1 << 20, '1') + " 5 " + std::string(600, '0') + "1.5 0." +
+                              std::string(1 << 17, '0') + "25e131074\n";
+    const outcome got = probe({"f", "d", "f", "f"}, input);
+    EXPECT_EQ(got.out, "f out_of_range -7\nd stored 5\nf stored 1.5\nf stored 25\n");
     EXPECT_TRUE(got.exited(0));
 }
 
@@ -202,16 +209,56 @@ TEST(Reads, UnicodeIsDecodedBeforeAnyReadSeesIt)
               "l stored fdfefd6b002323232323\n"
               "l stored 80fc3f00232323232323\n"
               "l stored fcc32800232323232323\n");
+    // Plain text after a Turkish letter, eight characters and more, in one line read; a
+    // character outside the code page whose first byte is EF (the byte order mark), then more.
+    const outcome longer = probe({"l100", "l10"},
+                                 "ğabcdefghijk ü lmnopqrstu\n\xef\xbb\xbf"
+                                 "abcdefgh\n");
+    EXPECT_EQ(longer.out.substr(0, 67),
+              "l stored f06162636465666768696a6b20fc206c6d6e6f70717273747500232323");
+    EXPECT_EQ(longer.out.substr(longer.out.find("\nl ") + 1), "l stored 3f616263646566676800\n");
 }
 
 TEST(Reads, SequenceSplitAcrossWritesIsOneCharacter)
 {
-    session s("console-probe", {"c", "c"});
+    session s("console-probe", {"c", "c", "c", "c", "c"});
     s.send("\xc3");
     ASSERT_TRUE(s.still_running_after(100ms));
-    s.send("\xbc!");
+    s.send("\xbc!a\xc4");  // then after text that came with it
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send("\xb1");
     const outcome got = s.finish();
-    EXPECT_EQ(got.out, "c stored fc\nc stored 21\n");
+    EXPECT_EQ(got.out, "c stored fc\nc stored 21\nc stored 61\nc stored fd\nc end_of_input 23\n");
+}
+
+// A line that comes in pieces, as through a pipe whose writer is slow or across the input
+// buffer's end, is read whole.
+TEST(Reads, LineSplitAcrossWritesIsOneLine)
+{
+    session s("console-probe", {"l10", "l10"});
+    s.send("ab");
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send("cd");
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send("e\nf\n");
+    const outcome got = s.finish();
+    EXPECT_EQ(got.out, "l stored 61626364650023232323\nl stored 66002323232323232323\n");
+}
+
+// A number whose sign or exponent comes in one write and the rest in the next is one number, and
+// what came with the rest is decoded as ever.
+TEST(Reads, NumberSplitAcrossWritesIsOneNumber)
+{
+    session s("console-probe", {"d", "c", "f", "f"});
+    s.send("-");
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send("12ü -");
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send(".5 1e");
+    ASSERT_TRUE(s.still_running_after(100ms));
+    s.send("-1\n");
+    const outcome got = s.finish();
+    EXPECT_EQ(got.out, "d stored -12\nc stored fc\nf stored -0.5\nf stored 0.100000001\n");
 }
 
 TEST(Output, IsEncodedAsUtf8)
@@ -219,6 +266,42 @@ TEST(Output, IsEncodedAsUtf8)
     // 0xFC is ü, 0xFD ı, 0x80 €; 0x81 has no character and goes out unchanged.
     const outcome got = probe({"h427567fc6e20fd20802081"}, "");
     EXPECT_EQ(got.out, "Bugün ı € \x81");
+}
+
+// %f as this process's C library writes it, on the probe's platform: the same digits on
+// Windows as on Linux, rounding included.
+TEST(Output, RealsAsTheCLibraryWritesThem)
+{
+    std::mt19937_64 random(1254);
+    std::vector<double> values = {
+        0.0,    -0.0,  61.599998474121094,     0.0078125, 0.0234375, 2.5, 3.5, -0.0000004, 0.9999995, 5e-324,
+        0x1p63, 1e300, -1.7976931348623157e308};
+    for (int i = 0; i < 5000; ++i) {
+        // Exponents 2^-80 to 2^70, and short binary fractions, where ties are likely.
+        const auto exponent = static_cast<int>(random() % 150) - 80;
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), exponent - 53));
+        values.push_back(-static_cast<double>(static_cast<int>(random() % 4000000) - 2000000) / 1024.0 /
+                         1024.0);
+    }
+    std::string words;
+    for (const double value : values) {
+        char word[24];
+        std::snprintf(word, sizeof word, "%llx ",
+                      static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
+        words += word;
+    }
+    for (const char* format :
+         {"%f", "%.0f", "%.1f", "%.2f", "%.3f", "%.9f", "%+12.4f|", "%-9.1f|", "%012.2f", "%g"}) {
+        std::string expected;
+        for (const double value : values) {
+            char text[400];
+            std::snprintf(text, sizeof text, format, value);
+            expected += std::string(text) + '\n';
+        }
+        const outcome got = probe({std::string("e") + format}, words);
+        EXPECT_EQ(got.out, expected) << format;
+        EXPECT_TRUE(got.exited(0)) << format;
+    }
 }
 
 TEST(Output, PromptIsVisibleWhileTheProgramWaits)

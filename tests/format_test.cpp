@@ -1,4 +1,5 @@
-// The library's own printf formatting, held against the C library's vsnprintf byte for byte.
+// console::print, held against the C library's vsnprintf byte for byte, and its encoding of the
+// upper half of Windows-1254.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,35 +14,47 @@
 #include <string>
 
 #include "console.hpp"
-#include "format.hpp"
 #include "output.hpp"
 
 namespace {
 
-// Collects formatted text through a room of seven bytes, so that most formats need more of it.
-struct collector {
-    std::string text;
-    char room[7];
+// What console::print writes to standard output, caught in a file by this process: all of a test's
+// output at once, so that a table of many formats takes a few system calls.
+class captured {
+public:
+    captured() : file_(std::tmpfile()), saved_(::dup(STDOUT_FILENO))
+    {
+        ::dup2(::fileno(file_), STDOUT_FILENO);
+    }
+    captured(const captured&) = delete;
+    captured& operator=(const captured&) = delete;
+    ~captured()
+    {
+        console::output::flush();
+        ::dup2(saved_, STDOUT_FILENO);
+        ::close(saved_);
+        std::fclose(file_);
+    }
+
+    std::string text()
+    {
+        console::output::flush();
+        std::string all(static_cast<std::size_t>(::lseek(::fileno(file_), 0, SEEK_END)), '\0');
+        EXPECT_EQ(::pread(::fileno(file_), all.data(), all.size(), 0), static_cast<ssize_t>(all.size()));
+        return all;
+    }
+
+private:
+    std::FILE* file_;
+    int saved_;
 };
 
-bool more(void* context, std::size_t written, char*& room, std::size_t& size)
+template <typename... Arguments>
+std::string printed(const char* format, Arguments... arguments)
 {
-    auto& into = *static_cast<collector*>(context);
-    into.text.append(into.room, written);
-    room = into.room;
-    size = sizeof into.room;
-    return true;
-}
-
-std::string ours(const char* format, ...)
-{
-    collector into;
-    console::format::sink out{into.room, sizeof into.room, more, &into};
-    va_list arguments;
-    va_start(arguments, format);
-    EXPECT_TRUE(console::format::write(out, format, arguments)) << format;
-    va_end(arguments);
-    return into.text.append(into.room, out.written);
+    captured out;
+    console::print(format, arguments...);
+    return out.text();
 }
 
 std::string theirs(const char* format, ...)
@@ -51,15 +64,16 @@ std::string theirs(const char* format, ...)
     va_start(arguments, format);
     const int size = std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
+    EXPECT_LT(size, static_cast<int>(sizeof text)) << format;
     return {text, static_cast<std::size_t>(size)};
 }
 
-// Formats with both and compares; the format must be one the library formats itself.
+// Prints with console::print and with vsnprintf and compares; for ASCII output, which print
+// leaves as it is.
 template <typename... Arguments>
 void expect_same(const char* format, Arguments... arguments)
 {
-    ASSERT_TRUE(console::format::handles(format)) << format;
-    EXPECT_EQ(ours(format, arguments...), theirs(format, arguments...)) << format;
+    EXPECT_EQ(printed(format, arguments...), theirs(format, arguments...)) << format;
 }
 
 TEST(Format, Integers)
@@ -81,10 +95,12 @@ TEST(Format, Integers)
 TEST(Format, TextAndCharacters)
 {
     expect_same("Correct : %d\nNoncorrect : %d\n---", 7, 3);
-    expect_same("%c%c%c|%3c|%-3c|", 'a', '\0', '\xFC', 'b', 'c');
+    expect_same("%c%c%c|%3c|%-3c|", 'a', '\0', 'z', 'b', 'c');
     expect_same("%s|%13s|%-13s|%.2s|%10.3s|%-*s|", "ali", "veli", "deli", "kemal", "zeynep", 5, "x");
     expect_same("100%% %s %%", "sure");
-    expect_same("no conversion at all");
+    captured out;
+    console::print("no conversion at all");
+    EXPECT_EQ(out.text(), "no conversion at all");
 }
 
 TEST(Format, FixedPointOfSelectedValues)
@@ -122,6 +138,8 @@ TEST(Format, FixedPointOfSelectedValues)
 // Values from every range of exponents, each at every precision formatted here.
 TEST(Format, FixedPointAgreesEverywhere)
 {
+    captured out;
+    std::string expected;
     std::mt19937_64 random(1254);
     const char* const formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f",
                                    "%.5f", "%f",   "%.7f", "%.8f", "%.9f"};
@@ -136,46 +154,65 @@ TEST(Format, FixedPointAgreesEverywhere)
             value = -value;
         }
         const char* const format = formats[i % std::size(formats)];
-        const std::string got = ours(format, value);
-        const std::string expected = theirs(format, value);
-        ASSERT_EQ(got, expected) << format << " of " << std::bit_cast<std::uint64_t>(value);
+        console::print(format, value);
+        console::print("\n");
+        expected += theirs(format, value) + "\n";
     }
-}
-
-TEST(Format, LeavesTheRestToTheCLibrary)
-{
-    for (const char* format : {"%e", "%g", "%a", "%p", "%n", "%Lf", "%1$d", "%#f", "%05s", "%.10f", "%.*f",
-                               "%ls", "%lc", "%5%", "%q", "%", "%-"}) {
-        EXPECT_FALSE(console::format::handles(format)) << format;
+    const std::string got = out.text();
+    // Compared line by line, so that a difference names its place.
+    std::size_t at = 0;
+    std::size_t line = 0;
+    while (at < expected.size()) {
+        const std::size_t end = expected.find('\n', at);
+        ASSERT_EQ(got.substr(at, end - at + 1), expected.substr(at, end - at + 1)) << "line " << line;
+        at = end + 1;
+        ++line;
     }
-    EXPECT_TRUE(console::format::handles("%d%%%s%c%x%f"));
+    EXPECT_EQ(got.size(), expected.size());
 }
 
-// What console::print writes to standard output, caught in a file by this process.
-template <typename... Arguments>
-std::string printed(const char* format, Arguments... arguments)
+// Conversions that no program uses today are the C library's as well.
+TEST(Format, EveryConversion)
 {
-    std::FILE* const file = std::tmpfile();
-    const int saved = ::dup(STDOUT_FILENO);
-    ::dup2(::fileno(file), STDOUT_FILENO);
-    console::print(format, arguments...);
-    console::output::flush();
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    std::string text(static_cast<std::size_t>(::lseek(::fileno(file), 0, SEEK_END)), '\0');
-    EXPECT_EQ(::pread(::fileno(file), text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
-    std::fclose(file);
-    return text;
+    expect_same("%e|%E|%g|%G|%a|%.3e|%10.4g|%#g|%#.0f", 61.6, -2.5e-300, 1e100, 0.0001, 1.0, 2.0, 5e-5, 7.0,
+                3.0);
+    expect_same("%.10f|%.20f|%.*f|%#f|%Lf", 0.1, 1.0 / 3, 12, 2.5, 1.0, 1.5L);
+    expect_same("%1$d %1$x", 255);
 }
 
-// A format that the library stops in the middle of is printed whole by the C library, also when
-// what came before the stop filled the output buffer.
-TEST(Print, HandsOverWholeFormatsItDoesNotFormat)
+// The upper half of Windows-1254 is written as UTF-8, also inside formatted text, and text longer
+// than the output buffer goes out whole.
+TEST(Print, EncodesAndOverflows)
 {
+    // 0xFC is ü, 0xFD ı, 0x80 the euro sign (three bytes); 0x81 has no character and goes out unchanged.
     EXPECT_EQ(printed("a %d b %e c\xFC", 1, 2.5), "a 1 b 2.500000e+00 c\xC3\xBC");
+    EXPECT_EQ(printed("\xDCst %d", 3), "\xC3\x9Cst 3");  // Üst: the first byte alone
+    EXPECT_EQ(printed("%s|%c|%5s|", "Bug\xFCn \xFD", '\x80', "\x81"),
+              "Bug\xC3\xBCn \xC4\xB1|\xE2\x82\xAC|    \x81|");
+    EXPECT_EQ(printed("%s", std::string(10, '\x80').c_str()), [] {
+        std::string euros;
+        for (int i = 0; i < 10; ++i) {
+            euros += "\xE2\x82\xAC";
+        }
+        return euros;
+    }());
     const std::string long_text(100000, 'x');
     EXPECT_EQ(printed("%s%g", long_text.c_str(), 0.5), long_text + "0.5");
     EXPECT_EQ(printed("%s|%d", long_text.c_str(), 7), long_text + "|7");
+    const std::string long_turkish(70000, '\xFC');
+    std::string encoded;
+    for (std::size_t i = 0; i < long_turkish.size(); ++i) {
+        encoded += "\xC3\xBC";
+    }
+    EXPECT_EQ(printed("%s.", long_turkish.c_str()), encoded + ".");
+    // After many short prints that fill the buffer, none is lost or cut at its edge.
+    captured out;
+    std::string expected;
+    for (int i = 0; i < 30000; ++i) {
+        console::print("%d\xFC,", i);
+        expected += std::to_string(i) + "\xC3\xBC,";
+    }
+    EXPECT_EQ(out.text(), expected);
 }
 
 }  // namespace

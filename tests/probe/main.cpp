@@ -11,8 +11,13 @@
 //   hHEX       print the bytes written in hexadecimal (for bytes a command line cannot carry
 //              everywhere: Windows passes arguments through its own code page)
 //   r          get_char until the end of input, reported as one line
+//   a          try_read of floats until the end of input, each reported as a line: its status and,
+//              when stored, its bits in hexadecimal (a line it cannot read is skipped)
+//   eFORMAT    for each word of the input, a double's bits in hexadecimal, print FORMAT with that
+//              double and a line break
 // Texts are reported in hexadecimal, so that every byte is seen as it is.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +81,38 @@ void text_read(char op, int capacity)
         return text_read<100>(op, rest);
     default:
         console::fail("no buffer of capacity %d", capacity);
+    }
+}
+
+void read_all_reals()
+{
+    for (;;) {
+        float value = 0;
+        const console::status got = console::try_read(value);
+        if (got == console::status::end_of_input) {
+            return;
+        }
+        console::print("%s", name_of(got));
+        if (got == console::status::stored) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            console::print(" %08lx", static_cast<unsigned long>(bits));
+        } else if (got == console::status::not_a_number) {
+            console::skip_line();
+        }
+        console::print("\n");
+    }
+}
+
+void print_all_doubles(const char* format)
+{
+    char word[17];
+    while (console::try_read_word(word) == console::status::stored) {
+        const std::uint64_t bits = std::strtoull(word, nullptr, 16);
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        console::print(format, value);
+        console::print("\n");
     }
 }
 
@@ -158,6 +195,12 @@ int main(int argc, char** argv)
             console::print("\n");
             break;
         }
+        case 'a':
+            read_all_reals();
+            break;
+        case 'e':
+            print_all_doubles(rest);
+            break;
         default:
             console::fail("unknown operation %s", argv[a]);
         }
