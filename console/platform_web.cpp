@@ -15,6 +15,9 @@ int console_web_read(char* buffer, std::size_t size);
 // Shows bytes on the terminal, standard error (`error` true) in its own colour. False when the
 // program has no terminal.
 bool console_web_write(const char* data, std::size_t size, bool error);
+// Whether the terminal holds input entered ahead (a line, or what Ctrl-D handed over), echoed as
+// it was typed, that the next read takes at once.
+bool console_web_typed_ahead();
 void console_web_discard();
 void console_web_read_key();
 // Copies the program's name, zero-terminated, into `buffer`.
@@ -60,9 +63,25 @@ const char* program_name()
     return name;
 }
 
+// The page's terminal is all three.
 bool input_is_terminal()
 {
     return true;
+}
+
+bool output_is_terminal()
+{
+    return true;
+}
+
+bool error_is_terminal()
+{
+    return true;
+}
+
+bool typed_ahead()
+{
+    return console_web_typed_ahead();
 }
 
 void discard_typeahead()

@@ -64,6 +64,10 @@ mergeInto(LibraryManager.library, {
         return 1;
     },
 
+    console_web_typed_ahead: function() {
+        return Module.terminal && Module.terminal.typedAhead() ? 1 : 0;
+    },
+
     console_web_discard: function() {
         if (Module.terminal) {
             Module.terminal.discard();

@@ -77,6 +77,7 @@ async function run(name) {
         read: (size, done) => current === thisRun && !thisRun.ended && tty.read(size, done),
         readKey: (done) => current === thisRun && !thisRun.ended && tty.readKey(done),
         write: (bytes, error) => current === thisRun && !thisRun.ended && tty.write(bytes, error),
+        typedAhead: () => current === thisRun && !thisRun.ended && tty.typedAhead(),
         discard: () => current === thisRun && tty.discard(),
     };
     try {

@@ -68,6 +68,12 @@ class LineDiscipline {
         }
     }
 
+    // Whether the next read takes what is here at once: entered ahead, and so echoed before
+    // whatever the program has written since.
+    typedAhead() {
+        return this.entered.length > 0;
+    }
+
     discard() {
         this.entered = [];
         this.line = [];

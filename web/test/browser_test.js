@@ -7,7 +7,10 @@
 // then shows is compared with the row's output as a terminal shows it: the row's standard output
 // and standard error, in the pieces that the program wrote between its waits (the page records
 // how many bytes of each it wrote, and in which order), with the echo of each typed line at the
-// wait it answered, shown on a second terminal of the same size.
+// wait it answered, shown on a second terminal of the same size. As on any terminal, a diagnostic
+// starts on a line of its own where the cursor stood inside a line, and a program whose last
+// output or echo left the cursor inside a line has that line ended as it exits: both line breaks
+// are the library's, beyond the table's bytes, and the cursor's place is compared too.
 //
 // usage: node browser_test.js --site DIR --dialogues FILE --modules DIR
 //                             (--chromium PATH | --firefox PATH)
@@ -143,8 +146,9 @@ async function settle(page, waits) {
     }
 }
 
-// The terminal's text: its lines, blanks at their ends dropped, empty lines at the end too.
-const screenText = `(term) => {
+// The terminal's text: its lines, blanks at their ends dropped, empty lines at the end too; and,
+// with `cursor`, where the cursor stands, which shows whether the last line was ended.
+const screenText = `(term, cursor) => {
     const buffer = term.buffer.active;
     const lines = [];
     for (let i = 0; i < buffer.length; i++) {
@@ -159,14 +163,19 @@ const screenText = `(term) => {
     while (lines.length > 0 && lines[lines.length - 1] === '') {
         lines.pop();
     }
-    return lines.join('\\n');
+    const text = lines.join('\\n');
+    if (!cursor) {
+        return text;
+    }
+    return text + '\\n[cursor on line ' + (buffer.baseY + buffer.cursorY + 1) + ', column ' +
+           (buffer.cursorX + 1) + ']';
 }`;
 
-function screen(page) {
-    return page.evaluate(`(${screenText})(site.term)`);
+function screen(page, cursor = false) {
+    return page.evaluate(`(${screenText})(site.term, ${cursor})`);
 }
 
-// How `stream` (bytes) shows on a fresh terminal of the page's size.
+// How `stream` (bytes) shows on a fresh terminal of the page's size, the cursor's place with it.
 function shown(page, stream) {
     return page.evaluate(async (data, text) => {
         const view = new Terminal({cols: site.term.cols, rows: site.term.rows, scrollback: 5000});
@@ -176,7 +185,7 @@ function shown(page, stream) {
         document.body.appendChild(box);
         view.open(box);
         await new Promise((resolve) => view.write(Uint8Array.from(data), resolve));
-        const result = eval(text)(view);
+        const result = eval(text)(view, true);
         view.dispose();
         box.remove();
         return result;
@@ -214,36 +223,57 @@ async function runRow(page, row) {
         now = await settle(page, now.waits);
     }
 
-    // The row's output and error in the pieces the program wrote them, and the echoes.
+    // The row's output and error in the pieces the program wrote them, and the echoes, following
+    // whether the cursor stands inside a line: after output or an echo that did not end one.
     const output = bytes(row.output);
     const error = bytes(row.error);
     let out = 0;
     let err = 0;
     let answered = 0;
+    let written = 0;   // bytes the page got on standard output
+    let diagnosed = 0; // and on standard error
+    let breaks = 0;    // line breaks that diagnostics start with
+    let inside = false;
     const pieces = [];
     for (const event of now.transcript) {
         if (event.out !== undefined) {
-            pieces.push(onScreen(output.subarray(out, out + event.out)));
-            out += event.out;
+            const piece = output.subarray(out, out + event.out);
+            pieces.push(onScreen(piece));
+            out += piece.length;
+            written += event.out;
+            inside = piece.length > 0 ? piece[piece.length - 1] !== 10 : inside;
         } else if (event.err !== undefined) {
-            pieces.push(onScreen(error.subarray(err, err + event.err)));
-            err += event.err;
+            // Diagnostics that follow each other come as one piece; only the first can need the
+            // line break, as each ends its line.
+            const needed = inside ? 1 : 0;
+            const piece = error.subarray(err, err + event.err - needed);
+            pieces.push(Buffer.from(needed ? '\r\n' : ''), onScreen(piece));
+            err += piece.length;
+            diagnosed += event.err;
+            breaks += needed;
+            inside = false;
         } else {
-            pieces.push(Buffer.from(echoes[answered++] || '', 'utf8'));
+            const echo = echoes[answered++] || '';
+            pieces.push(Buffer.from(echo, 'utf8'));
+            inside = echo === '' ? inside : !echo.endsWith('\n');
         }
     }
+    const ending = inside ? 1 : 0;  // the line end at exit
+    pieces.push(Buffer.from(ending ? '\r\n' : ''));
     const problems = [];
-    if (out !== output.length) {
-        problems.push(`wrote ${out} bytes of output where the table has ${output.length}`);
+    if (out !== output.length || written !== out + ending) {
+        problems.push(`wrote ${written} bytes of output where the table has ${output.length}` +
+                      (ending ? ', and the line end at exit one more' : ''));
     }
-    if (err !== error.length) {
-        problems.push(`wrote ${err} bytes to standard error where the table has ${error.length}`);
+    if (err !== error.length || diagnosed !== err + breaks) {
+        problems.push(`wrote ${diagnosed} bytes to standard error where the table has ${error.length}` +
+                      (breaks ? `, and the line breaks before diagnostics ${breaks} more` : ''));
     }
     if (now.status !== row.status) {
         problems.push(`ended with status ${now.status} where the table has ${row.status}`);
     }
     const expected = await shown(page, Buffer.concat(pieces));
-    const got = await screen(page);
+    const got = await screen(page, true);
     if (got !== expected) {
         problems.push(`the terminal shows\n${indent(got)}\nwhere it should show\n${indent(expected)}`);
     }
@@ -333,6 +363,36 @@ const checks = {
             'Enter a letter : 0', 'Girilen cumlede 0 karakteri 0 kez kullanilmaktadir.',
         ].join('\n');
         return now.ended && now.status === 0 && got === expected ? null : `shows\n${indent(got)}`;
+    },
+
+    // Lines typed ahead are echoed before the prompts that come while they wait to be read: the
+    // cursor then stands after such a prompt, so that a diagnostic starts a line of its own there,
+    // and a program that ends there has its line ended.
+    async typeahead_and_manners(page) {
+        let now = await start(page, 'student-records');
+        await page.evaluate(() => site.term.paste('alpha\nfifty\n'));
+        now = await settle(page, now.waits);
+        let got = await screen(page, true);
+        let expected = [
+            '1. ogrencinin ismi : alpha', 'fifty', '1. ogrencinin notu :',
+            'student-records: not a number: "fifty"', '[cursor on line 5, column 1]',
+        ].join('\n');
+        if (!now.ended || now.status !== 1 || got !== expected) {
+            return `student-records, status ${now.status}, shows\n${indent(got)}`;
+        }
+        // The Enter that character-counter waits for after its results.
+        now = await start(page, 'character-counter');
+        await page.evaluate(() => site.term.paste('iki uc\n\n'));
+        now = await settle(page, now.waits);
+        got = await screen(page, true);
+        expected = [
+            '', 'Enter a sentence : iki uc', '', '', '6character(s)', '1space(s)',
+            '[cursor on line 7, column 1]',
+        ].join('\n');
+        if (!now.ended || now.status !== 0 || got !== expected) {
+            return `character-counter, status ${now.status}, shows\n${indent(got)}`;
+        }
+        return null;
     },
 
     // Ctrl-C stops a program that waits for a line; the page says so and runs it again.
