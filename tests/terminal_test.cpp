@@ -13,6 +13,7 @@ using namespace support;
 struct key_case {
     std::string name;
     std::string key;
+    std::string_view unseen_under_wine = {};
 };
 
 void PrintTo(const key_case& c, std::ostream* out)
@@ -26,6 +27,9 @@ class KeyWait : public testing::TestWithParam<key_case> {};
 // the next character read is the one typed after it.
 TEST_P(KeyWait, TakesOneWholeKeyWithoutEchoOrEnter)
 {
+    if (!GetParam().unseen_under_wine.empty()) {
+        SKIP_UNDER_WINE(GetParam().unseen_under_wine);
+    }
     terminal t("console-probe", {"pwaiting", "k", "pdone", "c"});
     ASSERT_TRUE(t.wait_for("waiting"));
     EXPECT_TRUE(t.still_running_after(200ms)) << "the wait ended before a key";
@@ -39,10 +43,14 @@ TEST_P(KeyWait, TakesOneWholeKeyWithoutEchoOrEnter)
 }
 
 const key_case keys[] = {
-    {"letter", "q"},     {"enter", "\r"},
-    {"umlaut", "ü"},     {"three_byte_character", "€"},
-    {"arrow", "\x1b[A"}, {"function_key", "\x1b[15~"},
-    {"ctrl_c", "\x03"},  {"ctrl_backslash", "\x1c"},
+    {"letter", "q"},
+    {"enter", "\r"},
+    {"umlaut", "ü"},
+    {"three_byte_character", "€"},
+    {"arrow", "\x1b[A"},
+    {"function_key", "\x1b[15~"},
+    {"ctrl_c", "\x03", wine_cannot::take_ctrl_c},
+    {"ctrl_backslash", "\x1c", wine_cannot::take_ctrl_backslash},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, KeyWait, testing::ValuesIn(keys),
@@ -62,6 +70,7 @@ TEST(KeyWait, CharactersAlreadyReadStayPending)
 
 TEST(KeyWait, SettingsAreRestoredWhenASignalEndsTheProgram)
 {
+    SKIP_UNDER_WINE(wine_cannot::pass_signals);
     for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
         SCOPED_TRACE(signal);
         terminal t("console-probe", {"pwaiting", "k"});

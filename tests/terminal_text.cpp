@@ -75,7 +75,12 @@ std::vector<std::string> writes_of(const std::string& program, const std::string
     // Small enough for the pipe to hold it all before the program starts.
     EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     ::close(in[1]);
-    const std::string path = program_path(program);
+    std::vector<std::string> line = command(program);
+    std::vector<char*> argv;
+    for (std::string& word : line) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(in[0], STDIN_FILENO);
@@ -83,7 +88,7 @@ std::vector<std::string> writes_of(const std::string& program, const std::string
         ::close(in[0]);
         ::close(out[0]);
         ::close(out[1]);
-        ::execl(path.c_str(), path.c_str(), nullptr);
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(in[0]);

@@ -76,8 +76,18 @@ private:
     int signal_ = 0;
 };
 
+// The command line that starts `program` with `arguments`, launcher included: for a test that
+// starts a program its own way.
+std::vector<std::string> command(std::string_view program, std::vector<std::string> arguments = {});
+
 // A program running in a pseudo-terminal, as on a console: keys are typed into it, and what it
 // writes appears on the screen with the terminal's echo and line discipline.
+//
+// A Windows program under wine gets a console that wine's console host draws on the terminal. It
+// puts the terminal into raw mode a moment after the start and then reads the keys itself, so
+// type() waits for that first; it redraws what changed instead of passing the program's bytes
+// through, so screen() holds what the terminal shows (see the .cpp file); and it puts the
+// terminal's settings back only once the program has ended, so finish() waits for that too.
 class terminal {
 public:
     explicit terminal(std::string_view program, std::vector<std::string> arguments = {});
@@ -85,8 +95,8 @@ public:
     terminal(const terminal&) = delete;
     terminal& operator=(const terminal&) = delete;
 
-    void type(std::string_view keys) const;
-    // Waits until the screen holds `text` anywhere after `from`; false if it does not in time.
+    void type(std::string_view keys);
+    // Waits until the screen holds `text`; false if it does not in time.
     bool wait_for(std::string_view text, duration limit = 5s);
     bool still_running_after(duration limit);
     void send_signal(int signal) const;
@@ -99,9 +109,13 @@ public:
 
 private:
     bool pump(duration limit);
+    void await_console_host();
     pid_t pid_ = -1;
+    pid_t group_ = -1;  // the program's process group: under wine its console host too
     int master_ = -1;
     int slave_ = -1;
+    bool host_ready_ = false;
+    std::string drawn_;  // the bytes that reached the terminal
     std::string screen_;
     struct termios before_ {};
     int status_ = -1;
@@ -111,4 +125,27 @@ private:
 // Whether two terminal settings agree on everything a program may change.
 bool same_settings(const struct termios& a, const struct termios& b);
 
+// What a terminal test cannot see of a Windows program under wine, as the reason it is skipped
+// there: `SKIP_UNDER_WINE(support::wine_cannot::take_ctrl_c);` in the test, before it starts the
+// program. The test still runs against the programs of this system.
+namespace wine_cannot {
+inline constexpr std::string_view take_ctrl_c =
+    "Ctrl-C as a key: wine's console host leaves ISIG on, so the kernel turns Ctrl-C into SIGINT "
+    "and wine ends the program";
+inline constexpr std::string_view take_ctrl_backslash =
+    "Ctrl-\\ as a key: wine's console host leaves ISIG on, so the kernel turns it into SIGQUIT and "
+    "wine ends the program";
+inline constexpr std::string_view pass_signals =
+    "POSIX signals, sent to the program or made by the kernel from Ctrl-C (wine's console host "
+    "leaves ISIG on): they reach wine, not the Windows program";
+}  // namespace wine_cannot
+
 }  // namespace support
+
+// Skips the test with the reason printed when the programs are Windows programs under wine.
+#define SKIP_UNDER_WINE(reason)                                   \
+    do {                                                          \
+        if (::support::windows_programs()) {                      \
+            GTEST_SKIP() << "not shown under wine: " << (reason); \
+        }                                                         \
+    } while (false)
