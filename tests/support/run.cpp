@@ -260,7 +260,18 @@ outcome run(std::string_view program, std::string_view input, const options& how
     } else if (how.output == output_to::closed) {
         out_target = -1;
     }
-    const pid_t pid = start(program, how.arguments, in.read, out_target, err.write);
+    int in_source = in.read;
+    if (how.input == input_from::directory) {
+        in_source = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        check(in_source >= 0, "open /");
+        close_fd(in.read);
+    } else if (how.input == input_from::closed) {
+        in_source = -1;
+    }
+    const pid_t pid = start(program, how.arguments, in_source, out_target, err.write);
+    if (in_source != in.read) {
+        close_fd(in_source);
+    }
     close_fd(in.read);
     close_fd(out.write);
     close_fd(err.write);
@@ -270,7 +281,7 @@ outcome run(std::string_view program, std::string_view input, const options& how
     outcome result;
     const auto deadline = clock::now() + how.timeout;
     std::size_t sent = 0;
-    if (input.empty()) {
+    if (input.empty() || how.input != input_from::pipe) {
         close_fd(in.write);
     }
     // The program's end is the end of its output, even where its pipes stay open a while longer

@@ -37,10 +37,14 @@ struct outcome {
 // Where standard output goes.
 enum class output_to { pipe, full_device, closed };
 
+// Where standard input comes from: a pipe that carries the input, or one that a read fails on.
+enum class input_from { pipe, directory, closed };
+
 struct options {
     duration timeout = 10s;
     output_to output = output_to::pipe;
     std::vector<std::string> arguments = {};
+    input_from input = input_from::pipe;
 };
 
 // Runs `program` with `input` on its standard input, which is then closed.
