@@ -27,12 +27,15 @@ void report_write_error()
 // Called as the program ends: a failure here can no longer change the status through exit().
 void flush_at_exit()
 {
-    if (used > 0 && !platform::write_output(buffer, used)) {
-        used = 0;
+    const bool failed = used > 0 && !platform::write_output(buffer, used);
+    used = 0;
+    if (failed) {
         report_write_error();
+    }
+    platform::restore_terminal();
+    if (failed) {
         std::_Exit(1);
     }
-    used = 0;
 }
 
 const bool flushed_at_exit = std::atexit(flush_at_exit) == 0;

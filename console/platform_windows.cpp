@@ -6,12 +6,12 @@
 // line break too. The key wait reads the console's key events.
 //
 // For its run the program switches the console to UTF-8 for input and output and puts the code
-// pages back as it ends, also when Ctrl-C, Ctrl-Break or closing the window ends it.
+// pages back as it ends: after its last output, whether that could be written or not
+// (restore_terminal, called at exit), and when Ctrl-C, Ctrl-Break or closing the window ends it.
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -54,9 +54,8 @@ bool is_console(HANDLE handle)
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-// Called first by everything that touches the console, so it runs once, in main, after the
-// library's own start-up: the code pages are put back at exit before the last output is flushed,
-// which goes out through WriteConsoleW and so does not depend on them.
+// Called first by everything that touches the console, so it runs once: at the latest for the
+// output flushed at exit.
 void start_session()
 {
     static const bool started = [] {
@@ -69,7 +68,6 @@ void start_session()
         saved_input_code_page = GetConsoleCP();
         saved_output_code_page = GetConsoleOutputCP();
         SetConsoleCtrlHandler(on_console_event, TRUE);
-        std::atexit(restore_console);
         code_pages_switched = true;
         SetConsoleCP(CP_UTF8);
         SetConsoleOutputCP(CP_UTF8);
@@ -323,6 +321,11 @@ bool input_is_terminal()
 {
     start_session();
     return is_console(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+void restore_terminal()
+{
+    restore_console();
 }
 
 void discard_typeahead()

@@ -50,6 +50,8 @@ bool input_is_terminal()
 
 void discard_typeahead() {}
 
+void restore_terminal() {}
+
 void read_key() {}
 
 }  // namespace console::platform

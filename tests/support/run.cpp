@@ -237,7 +237,7 @@ std::vector<std::string> command(std::string_view program, std::vector<std::stri
 
 std::string program_path(std::string_view name)
 {
-    const std::string dir = name == "console-probe" ? PROBE_DIR : PROGRAM_DIR;
+    const std::string dir = name.starts_with("console-") ? PROBE_DIR : PROGRAM_DIR;
     return dir + "/" + std::string(name) + PROGRAM_SUFFIX;
 }
 

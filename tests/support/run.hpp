@@ -16,8 +16,8 @@ namespace support {
 using namespace std::chrono_literals;
 using duration = std::chrono::milliseconds;
 
-// The path of a built program (or of the library's probe) by its name. The build may have the
-// harness start it through a launcher, such as wine for a Windows program.
+// The path of a built program (or of a test tool: the library's probe, console-*) by its name.
+// The build may have the harness start it through a launcher, such as wine for a Windows program.
 std::string program_path(std::string_view name);
 
 // Whether the programs are Windows programs, run under wine: for the few results that come from
