@@ -480,13 +480,19 @@ void terminal::await_console_host()
     }
     host_ready_ = true;
     const auto deadline = clock::now() + 10s;
-    while ((settings().c_lflag & (ICANON | ECHO)) != 0 && clock::now() < deadline) {
-        if (pid_ <= 0 || ended(pid_, status_, signal_)) {
+    while (!host_raw() && clock::now() < deadline && pid_ > 0) {
+        if (ended(pid_, status_, signal_)) {
             pid_ = 0;
             return;
         }
         pump(1ms);
     }
+}
+
+bool terminal::host_raw()
+{
+    host_was_raw_ = host_was_raw_ || (settings().c_lflag & (ICANON | ECHO)) == 0;
+    return host_was_raw_;
 }
 
 void terminal::type(std::string_view keys)
@@ -582,7 +588,7 @@ outcome terminal::finish(duration limit)
     // for a second or two. It puts the terminal's settings back when the program's console closes,
     // after it has drawn the last of the program's output; then it has done all a test looks at.
     while (!result.timed_out && ::kill(-group_, 0) == 0 &&
-           !(windows_programs() && same_settings(settings(), before_))) {
+           !(windows_programs() && host_raw() && same_settings(settings(), before_))) {
         if (clock::now() >= deadline) {
             ::kill(-group_, SIGKILL);
             result.timed_out = true;

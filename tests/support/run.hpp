@@ -114,11 +114,13 @@ public:
 private:
     bool pump(duration limit);
     void await_console_host();
+    bool host_raw();  // whether wine's console host has put the terminal into raw mode yet
     pid_t pid_ = -1;
     pid_t group_ = -1;  // the program's process group: under wine its console host too
     int master_ = -1;
     int slave_ = -1;
     bool host_ready_ = false;
+    bool host_was_raw_ = false;
     std::string drawn_;  // the bytes that reached the terminal
     std::string screen_;
     struct termios before_ {};
@@ -139,6 +141,9 @@ inline constexpr std::string_view take_ctrl_c =
 inline constexpr std::string_view take_ctrl_backslash =
     "Ctrl-\\ as a key: wine's console host leaves ISIG on, so the kernel turns it into SIGQUIT and "
     "wine ends the program";
+inline constexpr std::string_view end_input_with_ctrl_d =
+    "Ctrl-D: a Windows console reads it as a character; its end of input is Ctrl-Z, then Enter, "
+    "which the kernel turns into SIGTSTP here (wine's console host leaves ISIG on)";
 inline constexpr std::string_view pass_signals =
     "POSIX signals, sent to the program or made by the kernel from Ctrl-C (wine's console host "
     "leaves ISIG on): they reach wine, not the Windows program";
