@@ -26,16 +26,22 @@ void report_write_error()
 // Called as the program ends: a failure here can no longer change the status through exit().
 void flush_at_exit()
 {
-    if (used > 0 && !platform::write_output(buffer, used)) {
-        used = 0;
+    const std::size_t size = used;
+    used = 0;
+    const bool failed = size > 0 && !platform::write_output(buffer, size);
+    if (failed) {
         report_write_error();
+    } else {
+        if (size > 0) {
+            terminal::output_written(buffer[size - 1]);
+        }
+        terminal::end_line_at_exit();
+    }
+    // After the last write, whether it worked or not: the console is the user's again.
+    platform::restore_terminal();
+    if (failed) {
         std::_Exit(1);
     }
-    if (used > 0) {
-        terminal::output_written(buffer[used - 1]);
-    }
-    used = 0;
-    terminal::end_line_at_exit();
 }
 
 const bool flushed_at_exit = std::atexit(flush_at_exit) == 0;

@@ -34,6 +34,10 @@ bool typed_ahead();
 // Drops what the terminal holds typed but not yet read.
 void discard_typeahead();
 
+// Puts back what the program changed on the terminal for its run (on Windows the console's code
+// pages). Called last as the program ends, after its final output went out or failed to.
+void restore_terminal();
+
 // Waits on the terminal for one key, without echo and without Enter, and consumes all of its bytes.
 // The terminal's settings are restored before it returns, or before a signal ends the program.
 void read_key();

@@ -109,6 +109,11 @@ void discard_typeahead()
     ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
+void restore_terminal()
+{
+    // Nothing to do: only the key wait changes the terminal, and it puts it back itself.
+}
+
 namespace {
 
 // The settings to put back, for the signal handlers as well as for the normal way out, and those

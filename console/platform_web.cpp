@@ -89,6 +89,11 @@ void discard_typeahead()
     console_web_discard();
 }
 
+void restore_terminal()
+{
+    // Nothing to do: the page's terminal keeps no settings of the program's.
+}
+
 void read_key()
 {
     console_web_read_key();

@@ -6,12 +6,12 @@
 // line break too. The key wait reads the console's key events.
 //
 // For its run the program switches the console to UTF-8 for input and output and puts the code
-// pages back as it ends, also when Ctrl-C, Ctrl-Break or closing the window ends it.
+// pages back as it ends: after its last output, whether that could be written or not
+// (restore_terminal, called at exit), and when Ctrl-C, Ctrl-Break or closing the window ends it.
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -54,9 +54,8 @@ bool is_console(HANDLE handle)
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-// Called first by everything that touches the console, so it runs once, in main, after the
-// library's own start-up: the code pages are put back at exit before the last output is flushed,
-// which goes out through WriteConsoleW and so does not depend on them.
+// Called first by everything that touches the console, so it runs once: at the latest for the
+// output flushed at exit.
 void start_session()
 {
     static const bool started = [] {
@@ -69,7 +68,6 @@ void start_session()
         saved_input_code_page = GetConsoleCP();
         saved_output_code_page = GetConsoleOutputCP();
         SetConsoleCtrlHandler(on_console_event, TRUE);
-        std::atexit(restore_console);
         code_pages_switched = true;
         SetConsoleCP(CP_UTF8);
         SetConsoleOutputCP(CP_UTF8);
@@ -78,8 +76,8 @@ void start_session()
     static_cast<void>(started);
 }
 
-// The error of the last failed write, for last_error().
-DWORD write_failure = ERROR_SUCCESS;
+// The error of the last failed read or write, for last_error().
+DWORD failure = ERROR_SUCCESS;
 
 // Input read but not yet handed out, CR LF already made LF. A CR at the end of what arrived is
 // held back until the next read shows whether LF follows it.
@@ -100,8 +98,8 @@ bool is_high_surrogate(wchar_t c)
 }
 
 // Reads typed lines from the console as UTF-8. Ctrl-Z at the start of a line ends the input, as
-// Windows consoles do. Returns the count of bytes, 0 at the end.
-std::size_t read_console(HANDLE input, char* out, std::size_t size)
+// Windows consoles do. Returns the count of bytes, 0 at the end, -1 when the read failed.
+std::ptrdiff_t read_console(HANDLE input, char* out, std::size_t size)
 {
     wchar_t wide[wide_chunk + 1];
     DWORD count = 0;
@@ -113,7 +111,8 @@ std::size_t read_console(HANDLE input, char* out, std::size_t size)
     for (;;) {
         DWORD got = 0;
         if (ReadConsoleW(input, wide + count, room, &got, nullptr) == 0) {
-            return 0;
+            failure = GetLastError();
+            return -1;
         }
         // A read broken off by Ctrl-C returns nothing while the control handler ends the program.
         if (got > 0 || GetLastError() != ERROR_OPERATION_ABORTED) {
@@ -130,35 +129,42 @@ std::size_t read_console(HANDLE input, char* out, std::size_t size)
     }
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(count), out,
                                           static_cast<int>(size), nullptr, nullptr);
-    return bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+    return bytes > 0 ? bytes : 0;
 }
 
-std::size_t read_bytes(HANDLE input, char* out, std::size_t size)
+// Reads redirected input. Returns the count of bytes, 0 at the end (of a file, or of a pipe whose
+// writer has closed it), -1 when the read failed.
+std::ptrdiff_t read_bytes(HANDLE input, char* out, std::size_t size)
 {
     DWORD got = 0;
     if (ReadFile(input, out, static_cast<DWORD>(size), &got, nullptr) == 0) {
-        return 0;  // a closed pipe or no input at all: the end
+        failure = GetLastError();
+        return failure == ERROR_BROKEN_PIPE ? 0 : -1;
     }
     return got;
 }
 
-// Reads the next piece of input into `staged`; false at the end.
-bool refill()
+// Reads the next piece of input into `staged`. Returns 1, 0 at the end, -1 when the read failed.
+int refill()
 {
     std::size_t length = 0;
     if (held_cr) {
         staged[length++] = '\r';
         held_cr = false;
     }
-    std::size_t got = 0;
+    std::ptrdiff_t got = 0;
     if (!input_ended) {
         const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
         char* const to = staged + length;
         const std::size_t room = sizeof staged - length;
         got = is_console(input) ? read_console(input, to, room) : read_bytes(input, to, room);
+        if (got < 0) {
+            held_cr = length > 0;  // a CR held back stays so
+            return -1;
+        }
         input_ended = got == 0;
     }
-    length += got;
+    length += static_cast<std::size_t>(got);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < length; ++i) {
         if (staged[i] == '\r' && i + 1 < length && staged[i + 1] == '\n') {
@@ -172,7 +178,7 @@ bool refill()
     }
     staged_next = 0;
     staged_end = kept;
-    return kept > 0 || !input_ended;
+    return kept > 0 || !input_ended ? 1 : 0;
 }
 
 bool write_console(HANDLE output, const char* data, std::size_t size)
@@ -192,7 +198,7 @@ bool write_console(HANDLE output, const char* data, std::size_t size)
             DWORD written = 0;
             if (WriteConsoleW(output, wide + done, static_cast<DWORD>(count - done), &written, nullptr) ==
                 0) {
-                write_failure = GetLastError();
+                failure = GetLastError();
                 return false;
             }
             done += static_cast<int>(written);
@@ -209,7 +215,7 @@ bool write_bytes(HANDLE output, const char* data, std::size_t size)
         DWORD written = 0;
         const auto piece = static_cast<DWORD>(std::min<std::size_t>(size, 1U << 30));
         if (WriteFile(output, data, piece, &written, nullptr) == 0) {
-            write_failure = GetLastError();
+            failure = GetLastError();
             return false;
         }
         data += written;
@@ -231,8 +237,8 @@ std::ptrdiff_t read_input(char* buffer, std::size_t size)
 {
     start_session();
     while (staged_next == staged_end) {
-        if (!refill()) {
-            return 0;
+        if (const int got = refill(); got <= 0) {
+            return got;
         }
     }
     const std::size_t count = std::min(size, staged_end - staged_next);
@@ -248,16 +254,16 @@ bool write_output(const char* data, std::size_t size)
 
 void write_error(const char* data, std::size_t size)
 {
-    const DWORD saved = write_failure;
+    const DWORD saved = failure;
     write_to(STD_ERROR_HANDLE, data, size);
-    write_failure = saved;
+    failure = saved;
 }
 
 // The texts are those of the C library for the same errors, so that a diagnostic reads the same
 // on every system.
 const char* last_error()
 {
-    switch (write_failure) {
+    switch (failure) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "No space left on device";
@@ -273,7 +279,7 @@ const char* last_error()
     }
     static char text[256];
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                        write_failure, 0, text, sizeof text, nullptr);
+                                        failure, 0, text, sizeof text, nullptr);
     std::size_t end = length;
     while (end > 0 &&
            (text[end - 1] == '\r' || text[end - 1] == '\n' || text[end - 1] == '.' || text[end - 1] == ' ')) {
@@ -334,6 +340,11 @@ bool typed_ahead()
     return false;
 }
 
+void restore_terminal()
+{
+    restore_console();
+}
+
 void discard_typeahead()
 {
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
@@ -392,13 +403,22 @@ void read_key()
         if (got != 1 || record.EventType != KEY_EVENT || !is_key_press(record.Event.KeyEvent)) {
             continue;
         }
-        // A character beyond 16 bits comes as two events, one for each of its surrogates.
+        // A character beyond 16 bits comes as two presses, one for each of its surrogates, perhaps
+        // with the first one's release between them; the second follows at once.
         if (is_high_surrogate(record.Event.KeyEvent.uChar.UnicodeChar)) {
             INPUT_RECORD next;
-            if (PeekConsoleInputW(input, &next, 1, &got) != 0 && got == 1 && next.EventType == KEY_EVENT &&
-                next.Event.KeyEvent.bKeyDown && next.Event.KeyEvent.uChar.UnicodeChar >= 0xDC00 &&
-                next.Event.KeyEvent.uChar.UnicodeChar <= 0xDFFF) {
+            while (WaitForSingleObject(input, 50) == WAIT_OBJECT_0 &&
+                   PeekConsoleInputW(input, &next, 1, &got) != 0 && got == 1 && next.EventType == KEY_EVENT) {
+                const KEY_EVENT_RECORD& key = next.Event.KeyEvent;
+                const bool low =
+                    key.bKeyDown && key.uChar.UnicodeChar >= 0xDC00 && key.uChar.UnicodeChar <= 0xDFFF;
+                if (!low && key.bKeyDown) {
+                    break;  // another key: it stays for the program
+                }
                 ReadConsoleInputW(input, &next, 1, &got);
+                if (low) {
+                    break;
+                }
             }
         }
         break;

@@ -515,9 +515,6 @@ class ReadError : public testing::TestWithParam<read_error_case> {};
 // comes before its first read.
 TEST_P(ReadError, IsReportedAndEndsTheProgram)
 {
-    if (windows_programs()) {
-        GTEST_SKIP() << "the Windows programs do not tell a failed read from the end of input yet";
-    }
     const std::string& program = GetParam().program;
     const outcome valid = run(program, input_of(script_of(program)));
     const struct {
@@ -559,10 +556,10 @@ TEST(Battery, EveryBuiltProgramHasAScript)
     std::set<std::string> scripted;
     for (const script& s : all_scripts()) {
         EXPECT_TRUE(scripted.insert(s.program).second) << s.program << " has two scripts";
-        EXPECT_TRUE(group_of.count(s.program) != 0) << s.program << " has a script but is not built";
+        EXPECT_TRUE(group_of.contains(s.program)) << s.program << " has a script but is not built";
     }
     for (const auto& [program, group] : group_of) {
-        EXPECT_TRUE(scripted.count(program) != 0)
+        EXPECT_TRUE(scripted.contains(program))
             << program << " has no script: add one, a complete run of it, to the list in "
             << "tests/support/scripts_" << group << ".cpp";
     }

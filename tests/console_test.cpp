@@ -327,6 +327,20 @@ TEST(Output, WriteFailureIsReportedWithStatus1)
     }
 }
 
+// A read that fails is an error, also where the end of input would be taken quietly.
+TEST(Input, ReadFailureIsReportedWithStatus1)
+{
+    for (const auto source : {input_from::directory, input_from::closed}) {
+        SCOPED_TRACE(source == input_from::directory ? "a directory" : "closed");
+        const outcome got = run("console-probe", "", {.input = source, .arguments = {"pnumber: ", "d"}});
+        EXPECT_TRUE(got.exited(1)) << "status " << got.status;
+        EXPECT_EQ(got.out, "number: ");
+        EXPECT_TRUE(got.err.starts_with("console-probe: cannot read input: ")) << got.err;
+        EXPECT_GT(got.err.size(), std::string_view("console-probe: cannot read input: \n").size()) << got.err;
+        EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << "one line: " << got.err;
+    }
+}
+
 TEST(Output, WriteFailureBeforeAReadEndsTheProgram)
 {
     const outcome got = run("console-probe", "5\n",

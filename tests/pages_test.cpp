@@ -245,7 +245,8 @@ void run_transcript(const transcript& page)
             const outcome got = t.finish(1s);
             ADD_FAILURE() << "the program did not wait where the page shows it\ntyped so far:\n"
                           << typed << "\nthe page shows before that:\n"
-                          << expected_screen({page.pieces.begin(), page.pieces.begin() + i})
+                          << expected_screen(
+                                 {page.pieces.begin(), page.pieces.begin() + static_cast<std::ptrdiff_t>(i)})
                           << "\nthe screen shows:\n"
                           << page_form(got.out);
             return;

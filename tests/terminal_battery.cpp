@@ -57,6 +57,7 @@ TEST_P(TerminalFaults, LeaveTheSettingsAsTheyWere)
             EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
             return;
         }
+        SKIP_UNDER_WINE(wine_cannot::pass_signals);
         if (fault == ctrl_c) {
             t.type("\x03");
         } else {

@@ -15,6 +15,7 @@ using namespace support;
 struct key_case {
     std::string name;
     std::string key;
+    std::string_view unseen_under_wine = {};
 };
 
 void PrintTo(const key_case& c, std::ostream* out)
@@ -28,6 +29,9 @@ class KeyWait : public testing::TestWithParam<key_case> {};
 // the next character read is the one typed after it.
 TEST_P(KeyWait, TakesOneWholeKeyWithoutEchoOrEnter)
 {
+    if (!GetParam().unseen_under_wine.empty()) {
+        SKIP_UNDER_WINE(GetParam().unseen_under_wine);
+    }
     terminal t("console-probe", {"pwaiting", "k", "pdone", "c"});
     ASSERT_TRUE(t.wait_for("waiting"));
     EXPECT_TRUE(t.still_running_after(200ms)) << "the wait ended before a key";
@@ -48,8 +52,8 @@ const key_case keys[] = {
     {"four_byte_character", "\xf0\x9f\x98\x80"},
     {"arrow", "\x1b[A"},
     {"function_key", "\x1b[15~"},
-    {"ctrl_c", "\x03"},
-    {"ctrl_backslash", "\x1c"},
+    {"ctrl_c", "\x03", wine_cannot::take_ctrl_c},
+    {"ctrl_backslash", "\x1c", wine_cannot::take_ctrl_backslash},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminal, KeyWait, testing::ValuesIn(keys),
@@ -69,6 +73,7 @@ TEST(KeyWait, CharactersAlreadyReadStayPending)
 
 TEST(KeyWait, SettingsAreRestoredWhenASignalEndsTheProgram)
 {
+    SKIP_UNDER_WINE(wine_cannot::pass_signals);
     for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
         SCOPED_TRACE(signal);
         terminal t("console-probe", {"pwaiting", "k"});
@@ -85,6 +90,7 @@ TEST(KeyWait, SettingsAreRestoredWhenASignalEndsTheProgram)
 // it takes the key wait's up again: one key ends the wait, without echo and without Enter.
 TEST(KeyWait, AStopGivesTheSettingsBackUntilTheProgramContinues)
 {
+    SKIP_UNDER_WINE(wine_cannot::pass_signals);
     terminal t("console-probe", {"pwaiting", "k", "pdone"}, runs_as::job);
     ASSERT_TRUE(t.wait_for("waiting"));
     ASSERT_TRUE(t.still_running_after(100ms));
@@ -145,6 +151,9 @@ struct manners_case {
     std::vector<step> steps;
     std::string screen;  // all of it, as the program ends
     int status = 0;
+    // What a Windows console shows instead, where that differs, and what wine cannot show.
+    std::string windows_screen = {};
+    std::string_view unseen_under_wine = {};
 };
 
 void PrintTo(const manners_case& c, std::ostream* out)
@@ -160,6 +169,9 @@ class Manners : public testing::TestWithParam<manners_case> {};
 TEST_P(Manners, NoLineIsLeftOpen)
 {
     const manners_case& c = GetParam();
+    if (!c.unseen_under_wine.empty()) {
+        SKIP_UNDER_WINE(c.unseen_under_wine);
+    }
     terminal t(c.program, c.arguments);
     for (const step& s : c.steps) {
         ASSERT_TRUE(t.wait_for(s.shown)) << t.screen();
@@ -167,7 +179,7 @@ TEST_P(Manners, NoLineIsLeftOpen)
     }
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(c.status)) << got.out;
-    EXPECT_EQ(got.out, c.screen);
+    EXPECT_EQ(got.out, windows_programs() && !c.windows_screen.empty() ? c.windows_screen : c.screen);
 }
 
 const manners_case manners[] = {
@@ -191,19 +203,26 @@ const manners_case manners[] = {
      {"pName: ", "D"},
      {{"Name: ", "abc\x04"}},
      "Name: abc\r\nconsole-probe: not a number: \"abc\"\r\n",
-     1},
+     1,
+     {},
+     wine_cannot::end_input_with_ctrl_d},
     {"warning_after_ctrl_d_inside_a_line",
      "console-probe",
      {"pName: ", "w4"},
      {{"Name: ", "abcdef\x04\x04"}},
-     "Name: abcdef\r\nconsole-probe: word too long, cut to 3 characters\r\nw stored 61626300\r\n"},
+     "Name: abcdef\r\nconsole-probe: word too long, cut to 3 characters\r\nw stored 61626300\r\n",
+     0,
+     {},
+     wine_cannot::end_input_with_ctrl_d},
     // A line typed ahead was echoed before the prompt that then came: the cursor is after the prompt.
+    // A Windows console echoes a line typed ahead only as a read takes it, after the prompt.
     {"diagnostic_after_a_line_typed_ahead",
      "console-probe",
      {"s300", "pName: ", "D"},
      {{"", "abc\r"}},
      "abc\r\nName: \r\nconsole-probe: not a number: \"abc\"\r\n",
-     1},
+     1,
+     "Name: abc\r\nconsole-probe: not a number: \"abc\"\r\n"},
     {"last_line_ended_at_exit", "console-probe", {"pdone"}, {}, "done\r\n"},
     {"ended_line_left_as_it_is", "console-probe", {"pdone\n"}, {}, "done\r\n"},
     // The results end inside a line; the Enter that the final read waits for ends it.

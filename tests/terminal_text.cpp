@@ -42,6 +42,7 @@ TEST(LetterCounter, CyclesOnATerminal)
 // drops what was typed before it and never waits, so the next sentence typed is read.
 TEST(LetterCounter, LetterEndedByCtrlDKeepsTheNextSentence)
 {
+    SKIP_UNDER_WINE(wine_cannot::end_input_with_ctrl_d);
     terminal t("letter-counter");
     ASSERT_TRUE(t.wait_for("Enter a sentence : "));
     t.type("bir iki uc\r");
@@ -100,6 +101,7 @@ std::vector<std::string> writes_of(const std::string& program, const std::string
     ::close(in[1]);
     std::vector<std::string> command = command_line(program);
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (std::string& word : command) {
         argv.push_back(word.data());
     }

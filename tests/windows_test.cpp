@@ -1,5 +1,6 @@
 // What the console library does on Windows beyond what it does everywhere: line ends typed or
-// piped as CR LF read as one line break. Driven through the probe, under wine.
+// piped as CR LF read as one line break, and the console's code pages put back as the program
+// ends. Driven through the probe, under wine.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,5 +65,54 @@ TEST(LineEnds, CrLfSplitAcrossWritesIsOneLineBreak)
     EXPECT_EQ(got.out, "l stored 61620023232323232323\nnextl stored 63640023232323232323\n");
     EXPECT_TRUE(got.exited(0));
 }
+
+struct ending_case {
+    std::string name;
+    std::vector<std::string> operations;  // of console-codepages: the probe's, after broken-output
+    std::string keys;                     // typed once the probe waits
+    std::string shown;                    // what the console shows of the probe
+    int status;                           // the probe's
+};
+
+void PrintTo(const ending_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Ending : public testing::TestWithParam<ending_case> {};
+
+// However the program ends, the console gets its code pages back, and the key wait its input mode.
+// console-codepages sets them to 857 and 850 and shows them once the probe has ended.
+TEST_P(Ending, PutsTheCodePagesBack)
+{
+    const ending_case& c = GetParam();
+    terminal t("console-codepages", c.operations);
+    if (!c.keys.empty()) {
+        ASSERT_TRUE(t.wait_for("waiting")) << t.screen();
+        t.type(c.keys);
+    }
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0)) << got.out;
+    EXPECT_NE(got.out.find(c.shown), std::string::npos) << got.out;
+    EXPECT_TRUE(got.out.ends_with("\r\nstatus " + std::to_string(c.status) +
+                                  ", code pages 857 850, input mode kept\r\n"))
+        << got.out;
+}
+
+const ending_case endings[] = {
+    {"output_at_exit", {"pdone"}, "", "done", 0},
+    {"key_wait", {"pwaiting", "k"}, "q", "waitingk", 0},
+    {"error_after_a_read", {"pwaiting", "c", "?"}, "x\r", "console-probe: unknown operation ?", 1},
+    // The probe's output is a pipe that no one reads.
+    {"write_failing_at_exit", {"broken-output", "pdone"}, "", "console-probe: write error: Broken pipe", 1},
+    {"write_failing_before_a_read",
+     {"broken-output", "pdone", "c"},
+     "",
+     "console-probe: write error: Broken pipe",
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Console, Ending, testing::ValuesIn(endings),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -65,6 +65,8 @@ bool typed_ahead()
 
 void discard_typeahead() {}
 
+void restore_terminal() {}
+
 void read_key() {}
 
 }  // namespace console::platform

@@ -183,11 +183,51 @@ int remaining_ms(clock::time_point deadline)
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
+// What the terminal shows of the bytes that wine's console host drew on it. The host hides the
+// cursor around each update (ESC [?25l, ESC [?25h), draws blanks at the end of a line as
+// erase-to-end and a step of the cursor over them (ESC [K ESC [nC), and ends lines with CR LF,
+// which the terminal's ONLCR makes CR CR LF. Every other control sequence stays, so that a check
+// that meets one fails.
+std::string shown_of(std::string_view drawn)
+{
+    constexpr std::string_view hide = "\x1b[?25l";
+    constexpr std::string_view show = "\x1b[?25h";
+    constexpr std::string_view erase_step = "\x1b[K\x1b[";
+    std::string shown;
+    shown.reserve(drawn.size());
+    while (!drawn.empty()) {
+        if (drawn.starts_with(hide) || drawn.starts_with(show)) {
+            drawn.remove_prefix(hide.size());
+            continue;
+        }
+        if (drawn.starts_with("\r\r\n")) {
+            shown += "\r\n";
+            drawn.remove_prefix(3);
+            continue;
+        }
+        if (drawn.starts_with(erase_step)) {
+            std::size_t end = erase_step.size();
+            std::size_t blanks = 0;
+            while (end < drawn.size() && drawn[end] >= '0' && drawn[end] <= '9') {
+                blanks = blanks * 10 + static_cast<std::size_t>(drawn[end++] - '0');
+            }
+            if (end > erase_step.size() && end < drawn.size() && drawn[end] == 'C') {
+                shown.append(blanks, ' ');
+                drawn.remove_prefix(end + 1);
+                continue;
+            }
+        }
+        shown += drawn.front();
+        drawn.remove_prefix(1);
+    }
+    return shown;
+}
+
 }  // namespace
 
 std::string program_path(std::string_view name)
 {
-    const std::string dir = name == "console-probe" ? PROBE_DIR : PROGRAM_DIR;
+    const std::string dir = name.starts_with("console-") ? PROBE_DIR : PROGRAM_DIR;
     return dir + "/" + std::string(name) + PROGRAM_SUFFIX;
 }
 
@@ -406,6 +446,7 @@ terminal::terminal(std::string_view program, std::vector<std::string> arguments,
     std::vector<char*> argv = argv_of(command);
     pid_ = ::fork();
     check(pid_ >= 0, "fork");
+    group_ = pid_;
     if (pid_ == 0) {
         if (how == runs_as::job) {
             ::setpgid(0, 0);
@@ -430,15 +471,45 @@ terminal::terminal(std::string_view program, std::vector<std::string> arguments,
 terminal::~terminal()
 {
     if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
+        ::kill(-group_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
     close_fd(master_);
     close_fd(slave_);
 }
 
-void terminal::type(std::string_view keys) const
+void terminal::await_console_host()
 {
+    if (!windows_programs() || host_ready_) {
+        return;
+    }
+    host_ready_ = true;
+    const auto deadline = clock::now() + 10s;
+    while (!host_raw() && clock::now() < deadline && pid_ > 0) {
+        if (ended(pid_, status_, signal_)) {
+            pid_ = 0;
+            return;
+        }
+        pump(1ms);
+    }
+}
+
+bool terminal::host_raw()
+{
+    host_was_raw_ = host_was_raw_ || (settings().c_lflag & (ICANON | ECHO)) == 0;
+    return host_was_raw_;
+}
+
+void terminal::type(std::string_view keys)
+{
+    await_console_host();
+    // Enter sends CR, which the terminal's line discipline hands on as LF (ICRNL), so that a test
+    // may type either. wine's console host turns ICRNL off and takes CR alone as Enter.
+    std::string sent(keys);
+    if (windows_programs()) {
+        std::replace(sent.begin(), sent.end(), '\n', '\r');
+    }
+    keys = sent;
     while (!keys.empty()) {
         const ssize_t done = ::write(master_, keys.data(), keys.size());
         if (done < 0) {
@@ -460,7 +531,8 @@ bool terminal::pump(duration limit)
     char chunk[4096];
     const ssize_t got = ::read(master_, chunk, sizeof chunk);
     if (got > 0) {
-        screen_.append(chunk, static_cast<std::size_t>(got));
+        drawn_.append(chunk, static_cast<std::size_t>(got));
+        screen_ = windows_programs() ? shown_of(drawn_) : drawn_;
     }
     return got > 0;
 }
@@ -540,7 +612,7 @@ outcome terminal::finish(duration limit)
     outcome result;
     while (pid_ > 0 && !ended(pid_, status_, signal_)) {
         if (clock::now() >= deadline) {
-            ::kill(pid_, SIGKILL);
+            ::kill(-group_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
             result.timed_out = true;
             break;
@@ -548,6 +620,18 @@ outcome terminal::finish(duration limit)
         pump(10ms);
     }
     pid_ = -1;
+    // What the program started in its process group may outlive it: under wine the console host,
+    // for a second or two. It puts the terminal's settings back when the program's console closes,
+    // after it has drawn the last of the program's output; then it has done all a test looks at.
+    while (!result.timed_out && ::kill(-group_, 0) == 0 &&
+           !(windows_programs() && host_raw() && same_settings(settings(), before_))) {
+        if (clock::now() >= deadline) {
+            ::kill(-group_, SIGKILL);
+            result.timed_out = true;
+            break;
+        }
+        pump(10ms);
+    }
     while (pump(20ms)) {
     }
     result.status = status_;

@@ -17,8 +17,8 @@ namespace support {
 using namespace std::chrono_literals;
 using duration = std::chrono::milliseconds;
 
-// The path of a built program (or of the library's probe) by its name. The build may have the
-// harness start it through a launcher, such as wine for a Windows program.
+// The path of a built program (or of a test tool: the library's probe, console-*) by its name.
+// The build may have the harness start it through a launcher, such as wine for a Windows program.
 std::string program_path(std::string_view name);
 
 // The command line that starts a built program with `arguments`: the launcher's words, if any,
@@ -93,6 +93,12 @@ enum class runs_as { session_leader, job };
 
 // A program running in a pseudo-terminal, as on a console: keys are typed into it, and what it
 // writes appears on the screen with the terminal's echo and line discipline.
+//
+// A Windows program under wine gets a console that wine's console host draws on the terminal. It
+// puts the terminal into raw mode a moment after the start and then reads the keys itself, so
+// type() waits for that first; it redraws what changed instead of passing the program's bytes
+// through, so screen() holds what the terminal shows (see the .cpp file); and it puts the
+// terminal's settings back only once the program has ended, so finish() waits for that too.
 class terminal {
 public:
     explicit terminal(std::string_view program, std::vector<std::string> arguments = {},
@@ -101,8 +107,8 @@ public:
     terminal(const terminal&) = delete;
     terminal& operator=(const terminal&) = delete;
 
-    void type(std::string_view keys) const;
-    // Waits until the screen holds `text` anywhere after `from`; false if it does not in time.
+    void type(std::string_view keys);
+    // Waits until the screen holds `text`; false if it does not in time.
     bool wait_for(std::string_view text, duration limit = 5s);
     // Waits until `done` holds, asked again whenever the screen grows and every few milliseconds
     // (it may look at more than the screen, such as the settings); false if it does not in time.
@@ -120,9 +126,15 @@ public:
 
 private:
     bool pump(duration limit);
+    void await_console_host();
+    bool host_raw();  // whether wine's console host has put the terminal into raw mode yet
     pid_t pid_ = -1;
+    pid_t group_ = -1;  // the program's process group: under wine its console host too
     int master_ = -1;
     int slave_ = -1;
+    bool host_ready_ = false;
+    bool host_was_raw_ = false;
+    std::string drawn_;  // the bytes that reached the terminal
     std::string screen_;
     struct termios before_ {};
     int status_ = -1;
@@ -132,4 +144,30 @@ private:
 // Whether two terminal settings agree on everything a program may change.
 bool same_settings(const struct termios& a, const struct termios& b);
 
+// What a terminal test cannot see of a Windows program under wine, as the reason it is skipped
+// there: `SKIP_UNDER_WINE(support::wine_cannot::take_ctrl_c);` in the test, before it starts the
+// program. The test still runs against the programs of this system.
+namespace wine_cannot {
+inline constexpr std::string_view take_ctrl_c =
+    "Ctrl-C as a key: wine's console host leaves ISIG on, so the kernel turns Ctrl-C into SIGINT "
+    "and wine ends the program";
+inline constexpr std::string_view take_ctrl_backslash =
+    "Ctrl-\\ as a key: wine's console host leaves ISIG on, so the kernel turns it into SIGQUIT and "
+    "wine ends the program";
+inline constexpr std::string_view end_input_with_ctrl_d =
+    "Ctrl-D: a Windows console reads it as a character; its end of input is Ctrl-Z, then Enter, "
+    "which the kernel turns into SIGTSTP here (wine's console host leaves ISIG on)";
+inline constexpr std::string_view pass_signals =
+    "POSIX signals, sent to the program or made by the kernel from Ctrl-C (wine's console host "
+    "leaves ISIG on): they reach wine, not the Windows program";
+}  // namespace wine_cannot
+
 }  // namespace support
+
+// Skips the test with the reason printed when the programs are Windows programs under wine.
+#define SKIP_UNDER_WINE(reason)                                   \
+    do {                                                          \
+        if (::support::windows_programs()) {                      \
+            GTEST_SKIP() << "not shown under wine: " << (reason); \
+        }                                                         \
+    } while (false)
