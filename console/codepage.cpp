@@ -68,8 +68,12 @@ unsigned char from_code_point(char32_t code_point)
 decoded decode_utf8(char* text, std::size_t size, bool complete)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(text);
+    // Plain ASCII before the first byte of the upper half is already what it decodes to.
     std::size_t read = 0;
-    std::size_t written = 0;
+    while (read < size && in[read] < 0x80) {
+        ++read;
+    }
+    std::size_t written = read;
     while (read < size) {
         const unsigned char lead = in[read];
         if (lead < 0x80) {
