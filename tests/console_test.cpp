@@ -153,7 +153,12 @@ const std::vector<probe_case> read_cases = {
      "",
      1,
      "console-probe: number out of range: \"-1000000000000000000\"...\n"},
-    {"rejected_control_characters", {"F"}, "\x1b[2J\x01", "", 1, "console-probe: not a number: \"?[2J?\"\n"},
+    {"rejected_control_characters",
+     {"F"},
+     "\x1b[2J\x01\x7f",
+     "",
+     1,
+     "console-probe: not a number: \"?[2J??\"\n"},
     // Discard drops the rest of the line the last read stopped in, and nothing at a line's start.
     {"discard_rest_of_line",
      {"c", "x", "l10"},

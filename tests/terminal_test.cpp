@@ -44,6 +44,22 @@ TEST_P(KeyWait, TakesOneWholeKeyWithoutEchoOrEnter)
     EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
 }
 
+// A key typed together with what follows it, as a fast typist or a paste does: the wait takes the
+// key's bytes and no more, so the next read gets what came after them.
+TEST_P(KeyWait, LeavesWhatFollowsTheKeyUnread)
+{
+    if (!GetParam().unseen_under_wine.empty()) {
+        SKIP_UNDER_WINE(GetParam().unseen_under_wine);
+    }
+    terminal t("console-probe", {"pwaiting", "k", "pdone", "c"});
+    ASSERT_TRUE(t.wait_for("waiting"));
+    EXPECT_TRUE(t.still_running_after(200ms)) << "the wait ended before a key";
+    t.type(GetParam().key + "z\n");
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_NE(got.out.find("c stored 7a"), std::string::npos) << got.out;
+}
+
 const key_case keys[] = {
     {"letter", "q"},
     {"enter", "\r"},
@@ -52,6 +68,8 @@ const key_case keys[] = {
     {"four_byte_character", "\xf0\x9f\x98\x80"},
     {"arrow", "\x1b[A"},
     {"function_key", "\x1b[15~"},
+    {"f1_key", "\x1bOP"},
+    {"alt_with_a_letter", "\x1bx"},
     {"ctrl_c", "\x03", wine_cannot::take_ctrl_c},
     {"ctrl_backslash", "\x1c", wine_cannot::take_ctrl_backslash},
 };
