@@ -19,9 +19,9 @@ struct row_result {
     std::string group = {};
     std::string tries = {};
     bool passed = false;
-    std::string typed = {};     // what was typed, in order; a key as a key's text, the end of input as \x04
-    std::string expected = {};  // the row's screen at the end
-    std::string actual = {};    // what the program's screen showed
+    std::vector<step> typed = {};  // what was typed, in order
+    std::string expected = {};     // the row's screen at the end
+    std::string actual = {};       // what the program's screen showed
     // Where the screens first differ, or npos where they agree.
     std::size_t first_difference = std::string::npos;
     std::vector<std::string> hints = {};

@@ -41,7 +41,8 @@ constexpr const char* help =
     "                         file, such as one made by start (default ./PROGRAM)\n"
     "Options of check:\n"
     "  --strict               every group decides the exit status, not only `exercise`\n"
-    "  --group NAME           only the rows of one group: exercise, turkish, \"bad input\"\n"
+    "  --group NAME           only the rows of one group, which then decide: exercise,\n"
+    "                         turkish, \"bad input\"\n"
     "  --junit FILE           also writes the result as JUnit XML\n"
     "  --json                 prints the result as JSON\n"
     "Exit status: 0 when every deciding row passed, 1 when one failed, 2 when the check\n"
@@ -269,6 +270,7 @@ int run(const std::vector<std::string>& args)
             o.json = true;
         } else if (command == "check" && a == "--group") {
             o.group = args[++i];
+            o.strict = true;  // the group asked for decides
             if (std::find(groups.begin(), groups.end(), o.group) == groups.end()) {
                 throw refusal{"no such group: " + o.group + " (one of: exercise, turkish, \"bad input\")"};
             }

@@ -182,6 +182,11 @@ bool pty_run::running()
 
 bool pty_run::waits_for_input()
 {
+    return in_read() && (typed_at_ < 0 || switches() != typed_at_);
+}
+
+bool pty_run::in_read() const
+{
     if (pid_ <= 0) {
         return false;
     }
@@ -190,7 +195,7 @@ bool pty_run::waits_for_input()
     long number = -1;
     std::string fd;
     in >> number >> fd;
-    return in && number == SYS_read && fd == "0x0" && (typed_at_ < 0 || switches() != typed_at_);
+    return in && number == SYS_read && fd == "0x0";
 }
 
 bool pty_run::canonical() const
@@ -216,7 +221,7 @@ ending pty_run::finish(duration waiting_limit)
         }
         if (pump(std::min(duration(remaining_ms(deadline_)), duration(10)))) {
             waiting_since = clock::now();
-        } else if (!waits_for_input()) {
+        } else if (!in_read()) {
             waiting_since = clock::now();
         } else if (clock::now() - waiting_since >= waiting_limit) {
             end_.still_waiting = true;

@@ -63,6 +63,7 @@ exercises load(const std::string& path)
             one.screen = r.at("screen").get<std::string>();
             one.final_break_optional = r.at("final_break_optional").get<bool>();
             one.status = r.at("status").get<int>();
+            one.page = r.value("page", false);
             for (const json& s : r.at("steps")) {
                 one.steps.push_back({kind_of(s.at("kind").get<std::string>()),
                                      s.at("text").get<std::string>(), s.at("before").get<std::string>()});
@@ -101,6 +102,7 @@ void save(const exercises& data, const std::string& path)
                                {"steps", steps},
                                {"screen", r.screen},
                                {"final_break_optional", r.final_break_optional},
+                               {"page", r.page},
                                {"status", r.status}});
     }
     std::ofstream out(path, std::ios::binary);
