@@ -304,8 +304,16 @@ prepared compile(const fs::path& source, const std::optional<library_place>& lib
 }  // namespace
 
 std::vector<row_result> check(const std::vector<std::string>& command, const std::vector<row>& rows,
-                              const sandbox::limits& limits)
+                              const sandbox::limits& given)
 {
+    // A program built with AddressSanitizer reserves terabytes of address space for its shadow
+    // memory and cannot start under a limit on it: it goes without that one limit.
+    sandbox::limits limits = given;
+    static const std::string asan = "__asan_init";
+    const std::string binary = read_file(command.front());
+    if (std::search(binary.begin(), binary.end(), asan.begin(), asan.end()) != binary.end()) {
+        limits.memory_bytes = 0;
+    }
     std::vector<row_result> results;
     results.reserve(rows.size());
     for (const row& rw : rows) {

@@ -6,7 +6,7 @@
 // programs to the tables through pipes.
 //
 // usage: export-rows --version V --programs programs.tsv --bin DIR --pages DIR
-//                    --include DIR --library FILE --out FILE
+//                    --include DIR --library FILE --out FILE [--launcher WORD|WORD...]
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,7 +88,7 @@ std::string tries_of(const support::dialogue& d)
 }
 
 // Runs the row's model program on a terminal; throws where it does not end as the row says.
-row record(const support::dialogue& d, const std::string& bin)
+row record(const support::dialogue& d, const std::string& bin, const std::vector<std::string>& launcher)
 {
     row r;
     r.program = d.program;
@@ -96,8 +96,13 @@ row record(const support::dialogue& d, const std::string& bin)
     r.tries = tries_of(d);
     r.status = d.status;
     const std::vector<std::string> lines = lines_of(d.input);
+    // The model programs are this build's own; a sanitizer's build of them reserves terabytes of
+    // address space.
     sandbox::limits limits;
-    pty_run run({bin + "/" + d.program}, limits);
+    limits.memory_bytes = 0;
+    std::vector<std::string> command = launcher;
+    command.push_back(bin + "/" + d.program);
+    pty_run run(command, limits);
     std::size_t next = 0;
     int ends = 0;
     bool ended_input = false;
@@ -163,8 +168,13 @@ row record(const support::dialogue& d, const std::string& bin)
 
 // What the program writes to standard output through pipes with `input` typed ahead: a short
 // input, written whole before the output is read.
-std::string piped_output(const std::string& program, const std::string& input)
+std::string piped_output(std::vector<std::string> command, const std::string& input)
 {
+    std::vector<char*> argv;
+    for (auto& word : command) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
     int in[2];
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) {
@@ -179,7 +189,7 @@ std::string piped_output(const std::string& program, const std::string& input)
         for (const int fd : {in[0], in[1], out[0], out[1], null}) {
             ::close(fd);
         }
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::execv(argv[0], argv.data());
         _exit(127);
     }
     ::close(in[0]);
@@ -218,7 +228,8 @@ std::vector<std::vector<std::string>> blocks_of(const std::string& page)
 // A page's transcript as a row (docs/programs/README.md tells its marks): «line» typed with
 // Enter and echoed, ‹key› a key, ‹Ctrl-D› the end of input, {0-99} a number that varies, and the
 // shell's prompt $ where the program leaves the cursor.
-row page_row(const program_info& p, const std::vector<std::string>& lines, int number, const std::string& bin)
+row page_row(const program_info& p, const std::vector<std::string>& lines, int number, const std::string& bin,
+             const std::vector<std::string>& launcher)
 {
     const std::string open_typed = "\u00ab";
     const std::string close_typed = "\u00bb";
@@ -283,7 +294,9 @@ row page_row(const program_info& p, const std::vector<std::string>& lines, int n
     for (const step& s : r.steps) {
         input += s.what == step::kind::line ? s.text : "";
     }
-    const std::string output = piped_output(bin + "/" + p.name, input);
+    std::vector<std::string> command = launcher;
+    command.push_back(bin + "/" + p.name);
+    const std::string output = piped_output(command, input);
     r.final_break_optional = !output.empty() && !output.ends_with('\n') && r.screen.ends_with('\n');
     const bool early_end = ended_input && !ended_by_end_of_input.contains(p.name);
     r.group = early_end ? "bad input" : has_non_ascii(r.screen) ? "turkish" : "exercise";
@@ -306,6 +319,13 @@ int main(int argc, char** argv)
         }
     }
     try {
+        std::vector<std::string> launcher;
+        std::istringstream words(args["--launcher"]);
+        for (std::string word; std::getline(words, word, '|');) {
+            if (!word.empty()) {
+                launcher.push_back(word);
+            }
+        }
         exercises data;
         data.version = args["--version"];
         data.build_include = args["--include"];
@@ -325,7 +345,7 @@ int main(int argc, char** argv)
         for (const program_info& p : data.programs) {
             int number = 0;
             for (const auto& block : blocks_of(p.page)) {
-                data.rows.push_back(page_row(p, block, ++number, args["--bin"]));
+                data.rows.push_back(page_row(p, block, ++number, args["--bin"], launcher));
             }
         }
         int failed = 0;
@@ -338,7 +358,7 @@ int main(int argc, char** argv)
                 continue;
             }
             try {
-                data.rows.push_back(record(d, args["--bin"]));
+                data.rows.push_back(record(d, args["--bin"], launcher));
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "export-rows: %s / %s: %s\n", d.program.c_str(), d.name.c_str(),
                              e.what());

@@ -190,12 +190,28 @@ bool pty_run::in_read() const
     if (pid_ <= 0) {
         return false;
     }
-    // The system call it is blocked in, and its first argument: read(0, ...).
+    // The system call it is blocked in, and its first argument: read(0, ...). A program run under
+    // an emulator (qemu-user, for a cross build's programs) is blocked in the host's read: the
+    // numbers of read on x86-64 (0) and ARM64 (63) are taken too, where the other system never
+    // blocks (io_setup, uname), with the process asleep.
     std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
     long number = -1;
     std::string fd;
     in >> number >> fd;
-    return in && number == SYS_read && fd == "0x0";
+    if (!in || fd != "0x0") {
+        return false;
+    }
+    if (number == SYS_read) {
+        return true;
+    }
+    if (number != 0 && number != 63) {
+        return false;
+    }
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string all;
+    std::getline(stat, all);
+    const std::size_t after_name = all.rfind(')');
+    return after_name != std::string::npos && all.compare(after_name, 3, ") S") == 0;
 }
 
 bool pty_run::canonical() const

@@ -49,7 +49,9 @@ void enter(const limits& l, const std::string& dir)
         _exit(126);
     }
     set_limit(RLIMIT_CPU, l.cpu_seconds);
-    set_limit(RLIMIT_AS, l.memory_bytes);
+    if (l.memory_bytes > 0) {
+        set_limit(RLIMIT_AS, l.memory_bytes);
+    }
     set_limit(RLIMIT_NPROC, l.processes);
     set_limit(RLIMIT_FSIZE, l.output_bytes);
     set_limit(RLIMIT_CORE, 0);

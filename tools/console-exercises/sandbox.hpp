@@ -14,7 +14,7 @@ namespace sandbox {
 struct limits {
     std::chrono::milliseconds wall{10000};  // time from start to end
     long cpu_seconds = 10;
-    long memory_bytes = 1L << 30;  // address space
+    long memory_bytes = 1L << 30;  // address space; 0 for none
     long processes = 64;
     long output_bytes = 1L << 20;  // what the program may write before it is stopped
 };
