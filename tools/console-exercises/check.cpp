@@ -16,8 +16,6 @@
 #include <regex>
 #include <sstream>
 
-extern char** environ;
-
 namespace console_exercises {
 namespace {
 
@@ -222,6 +220,7 @@ int run_compiler(const std::vector<std::string>& command)
 {
     std::vector<std::string> words = command;
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& word : words) {
         argv.push_back(word.data());
     }
@@ -284,6 +283,9 @@ prepared compile(const fs::path& source, const std::optional<library_place>& lib
             return out;
         }
         command.push_back("-I" + library->include);
+        for (const std::string& flag : split_words(library->flags.c_str())) {
+            command.push_back(flag);
+        }
     }
     command.push_back(source.string());
     if (uses_console) {
@@ -304,11 +306,11 @@ prepared compile(const fs::path& source, const std::optional<library_place>& lib
 }  // namespace
 
 std::vector<row_result> check(const std::vector<std::string>& command, const std::vector<row>& rows,
-                              const sandbox::limits& given)
+                              const sandbox::limits& limits_given)
 {
     // A program built with AddressSanitizer reserves terabytes of address space for its shadow
     // memory and cannot start under a limit on it: it goes without that one limit.
-    sandbox::limits limits = given;
+    sandbox::limits limits = limits_given;
     static const std::string asan = "__asan_init";
     const std::string binary = read_file(command.front());
     if (std::search(binary.begin(), binary.end(), asan.begin(), asan.end()) != binary.end()) {

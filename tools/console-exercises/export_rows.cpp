@@ -7,6 +7,7 @@
 //
 // usage: export-rows --version V --programs programs.tsv --bin DIR --pages DIR
 //                    --include DIR --library FILE --out FILE [--launcher WORD|WORD...]
+//                    [--flags "COMPILER FLAGS"]
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,12 +63,8 @@ std::vector<std::string> lines_of(const std::string& input)
 
 bool has_non_ascii(const std::string& text)
 {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // What the row's name says it tries: its words, without the program's name.
@@ -171,6 +168,7 @@ row record(const support::dialogue& d, const std::string& bin, const std::vector
 std::string piped_output(std::vector<std::string> command, const std::string& input)
 {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (auto& word : command) {
         argv.push_back(word.data());
     }
@@ -330,6 +328,7 @@ int main(int argc, char** argv)
         data.version = args["--version"];
         data.build_include = args["--include"];
         data.build_library = args["--library"];
+        data.build_flags = args["--flags"];
         std::istringstream list(read_file(args["--programs"]));
         for (std::string line; std::getline(list, line);) {
             const std::size_t tab = line.find('\t');

@@ -103,14 +103,14 @@ std::optional<library_place> find_library(const exercises& data)
             std::error_code error;
             for (const auto& entry : fs::recursive_directory_iterator(root / lib, error)) {
                 if (entry.path().filename() == "libconsole-exercises.a") {
-                    return library_place{include.string(), entry.path().string()};
+                    return library_place{include.string(), entry.path().string(), ""};
                 }
             }
         }
     }
     if (!data.build_include.empty() && fs::exists(fs::path(data.build_include) / "console.hpp") &&
         fs::exists(data.build_library)) {
-        return library_place{data.build_include, data.build_library};
+        return library_place{data.build_include, data.build_library, data.build_flags};
     }
     return std::nullopt;
 }
@@ -277,7 +277,9 @@ int run(const std::vector<std::string>& args)
         } else if (command == "check" && a == "--junit") {
             o.junit = args[++i];
         } else if (a.starts_with("-") && a != "-") {
-            throw refusal{"unknown option " + a + " for " + command + "\n" + usage};
+            std::string message = "unknown option " + a;
+            message += " for " + command + '\n' + usage;
+            throw refusal{message};
         } else {
             words.push_back(a);
         }

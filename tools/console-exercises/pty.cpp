@@ -54,6 +54,7 @@ pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits&
 
     std::vector<std::string> words = command;
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& word : words) {
         argv.push_back(word.data());
     }
@@ -235,9 +236,8 @@ ending pty_run::finish(duration waiting_limit)
             stop();
             break;
         }
-        if (pump(std::min(duration(remaining_ms(deadline_)), duration(10)))) {
-            waiting_since = clock::now();
-        } else if (!in_read()) {
+        // Output, or work that is not a wait for input, starts the waiting time anew.
+        if (pump(std::min(duration(remaining_ms(deadline_)), duration(10))) || !in_read()) {
             waiting_since = clock::now();
         } else if (clock::now() - waiting_since >= waiting_limit) {
             end_.still_waiting = true;

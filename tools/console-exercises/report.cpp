@@ -157,6 +157,12 @@ std::string xml(std::string_view text)
     return out;
 }
 
+// ` name="value"`, the value escaped.
+std::string attribute(const char* name, const std::string& value)
+{
+    return std::string(" ") + name + "=\"" + xml(value) + "\"";
+}
+
 std::string failure_text(const row_result& r)
 {
     std::string text;
@@ -178,10 +184,7 @@ std::string shown(std::string_view text, bool keep_breaks)
         if (c == '\n') {
             out += keep_breaks ? "\n" : "\\n";
             ++i;
-        } else if (c < 0x20 || c == 0x7F) {
-            out += hex(c);
-            ++i;
-        } else if (const std::size_t length = utf8_length(text, i); length == 0) {
+        } else if (const std::size_t length = utf8_length(text, i); c < 0x20 || c == 0x7F || length == 0) {
             out += hex(c);
             ++i;
         } else {
@@ -233,14 +236,14 @@ void write_junit(std::ostream& out, const std::string& program, const std::vecto
 {
     const auto failures =
         std::count_if(results.begin(), results.end(), [](const auto& r) { return !r.passed; });
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<testsuites name=\"console-exercises\" tests=\"" << results.size() << "\" failures=\"" << failures
-        << "\">\n"
-        << "  <testsuite name=\"" << xml(program) << "\" tests=\"" << results.size() << "\" failures=\""
-        << failures << "\">\n";
+    const std::string counts =
+        attribute("tests", std::to_string(results.size())) + attribute("failures", std::to_string(failures));
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>)" << '\n'
+        << "<testsuites" << attribute("name", "console-exercises") << counts << ">\n"
+        << "  <testsuite" << attribute("name", program) << counts << ">\n";
     for (const row_result& r : results) {
-        out << "    <testcase classname=\"" << xml(program + "." + r.group) << "\" name=\"" << xml(r.name)
-            << "\">";
+        out << "    <testcase" << attribute("classname", program + "." + r.group) << attribute("name", r.name)
+            << ">";
         if (!r.passed) {
             out << "\n      <failure message=\""
                 << xml(r.hints.empty() ? "the screens differ" : r.hints.front()) << "\">"

@@ -49,6 +49,7 @@ exercises load(const std::string& path)
         data.version = doc.at("version").get<std::string>();
         data.build_include = doc.value("build_include", "");
         data.build_library = doc.value("build_library", "");
+        data.build_flags = doc.value("build_flags", "");
         for (const json& p : doc.at("programs")) {
             data.programs.push_back({p.at("name").get<std::string>(), p.at("group").get<std::string>(),
                                      p.at("description").get<std::string>(),
@@ -83,6 +84,7 @@ void save(const exercises& data, const std::string& path)
     if (!data.build_include.empty()) {
         doc["build_include"] = data.build_include;
         doc["build_library"] = data.build_library;
+        doc["build_flags"] = data.build_flags;
     }
     doc["programs"] = json::array();
     for (const program_info& p : data.programs) {

@@ -54,6 +54,7 @@ struct exercises {
     // For a command in the build tree: the console library and its headers there.
     std::string build_include;
     std::string build_library;
+    std::string build_flags;  // the compiler flags the build's library needs (a sanitizer's)
 };
 
 inline const std::vector<std::string> groups = {"exercise", "turkish", "bad input"};
