@@ -6,7 +6,7 @@
 // programs to the tables through pipes.
 //
 // usage: export-rows --version V --programs programs.tsv --bin DIR --pages DIR
-//                    --include DIR --library FILE --out FILE [--launcher WORD|WORD...]
+//                    --root BUILD-DIR --include DIR --library FILE --out FILE [--launcher WORD|WORD...]
 //                    [--flags "COMPILER FLAGS"]
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -310,7 +310,7 @@ int main(int argc, char** argv)
         args[argv[i]] = argv[i + 1];
     }
     for (const char* needed :
-         {"--version", "--programs", "--bin", "--pages", "--include", "--library", "--out"}) {
+         {"--version", "--programs", "--bin", "--pages", "--root", "--include", "--library", "--out"}) {
         if (!args.contains(needed)) {
             std::fprintf(stderr, "export-rows: %s is missing\n", needed);
             return 2;
@@ -326,6 +326,7 @@ int main(int argc, char** argv)
         }
         exercises data;
         data.version = args["--version"];
+        data.build_root = args["--root"];
         data.build_include = args["--include"];
         data.build_library = args["--library"];
         data.build_flags = args["--flags"];

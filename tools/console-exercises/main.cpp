@@ -108,8 +108,9 @@ std::optional<library_place> find_library(const exercises& data)
             }
         }
     }
-    if (!data.build_include.empty() && fs::exists(fs::path(data.build_include) / "console.hpp") &&
-        fs::exists(data.build_library)) {
+    std::error_code error;
+    if (!data.build_root.empty() && fs::equivalent(root, data.build_root, error) &&
+        fs::exists(fs::path(data.build_include) / "console.hpp") && fs::exists(data.build_library)) {
         return library_place{data.build_include, data.build_library, data.build_flags};
     }
     return std::nullopt;

@@ -47,6 +47,7 @@ exercises load(const std::string& path)
         const json doc = json::parse(in);
         exercises data;
         data.version = doc.at("version").get<std::string>();
+        data.build_root = doc.value("build_root", "");
         data.build_include = doc.value("build_include", "");
         data.build_library = doc.value("build_library", "");
         data.build_flags = doc.value("build_flags", "");
@@ -82,6 +83,7 @@ void save(const exercises& data, const std::string& path)
     json doc;
     doc["version"] = data.version;
     if (!data.build_include.empty()) {
+        doc["build_root"] = data.build_root;
         doc["build_include"] = data.build_include;
         doc["build_library"] = data.build_library;
         doc["build_flags"] = data.build_flags;

@@ -51,7 +51,9 @@ struct exercises {
     std::string version;
     std::vector<program_info> programs;
     std::vector<row> rows;
-    // For a command in the build tree: the console library and its headers there.
+    // For a command in the build tree: the build's folder, and the console library and its
+    // headers there.
+    std::string build_root;
     std::string build_include;
     std::string build_library;
     std::string build_flags;  // the compiler flags the build's library needs (a sanitizer's)
