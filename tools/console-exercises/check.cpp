@@ -155,6 +155,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
     row_result r{rw.program, rw.name, rw.group, rw.tries};
     r.expected = rw.screen;
     r.expected_status = rw.status;
+    r.typed = rw.steps;
     bool waited_for_enter = false;
     pty_run run(command, limits);
     for (const step& s : rw.steps) {
@@ -187,7 +188,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
             break;
         }
         run.type(s.text);
-        r.typed.push_back(s);
+        ++r.typed_count;
         if (s.what == step::kind::line && !s.text.ends_with('\n')) {
             run.expect_no_wake();
         }
