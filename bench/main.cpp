@@ -46,7 +46,9 @@ struct settings {
     int warm_up = 10;
     int runs = 300;
     int traced_runs = 61;
-    int stream_runs = 11;
+    int pair_rounds = 21;  // a program beside its peer: rounds of hyperfine, each of
+    int pair_runs = 15;    // this many runs of the two
+    int stream_rounds = 11;
     int numbers = 1'000'000;
     int cycles = 100'000;
 };
@@ -201,11 +203,59 @@ void print_file(const std::string& path)
     std::printf("%s", std::string(std::istreambuf_iterator<char>(in), {}).c_str());
 }
 
+template <typename T>
+T median(std::vector<T> values)
+{
+    if (values.empty()) {
+        return T{};
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct pair_timing {
+    bool timed = false;
+    double program_ms = 0;
+    double peer_ms = 0;
+    double ratio = 0;  // program over peer
+};
+
+// A program beside its peer, in `rounds` short hyperfine runs of the two, one round the program
+// first and the next its peer: hyperfine runs one command's runs after the other's, and load that
+// comes and goes on the machine would otherwise fall on one of the two. The times are the medians
+// of the rounds' medians, the ratio the median of the rounds' ratios.
+pair_timing time_pair(const timed_command& program, const timed_command& peer, int rounds, int runs,
+                      int warm_up, const std::string& stem)
+{
+    std::vector<double> program_times;
+    std::vector<double> peer_times;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<timed_command> commands = {program, peer};
+        if (round % 2 == 1) {
+            std::swap(commands[0], commands[1]);
+        }
+        const std::map<std::string, double> medians = hyperfine(commands, warm_up, runs, stem);
+        if (medians.size() != 2) {
+            return {};
+        }
+        program_times.push_back(medians.at(program.name));
+        peer_times.push_back(medians.at(peer.name));
+        ratios.push_back(program_times.back() / peer_times.back());
+    }
+    return {true, median(program_times), median(peer_times), median(ratios)};
+}
+
+// The command that runs `path` with the file `input` as its standard input.
+std::string fed_from(const std::string& input, const std::string& path)
+{
+    return quoted(own("stdin-from")) + " " + quoted(input) + " " + quoted(path);
+}
+
 std::vector<measured> scripted_cases()
 {
     std::vector<measured> cases;
     cases.push_back({floor_name, own("bench-floor"), "", {}, 0, {}, {}, 0, 0});
-    std::vector<measured> peer_cases;
     for (const support::script& s : support::all_scripts()) {
         measured m{s.program, program(s.program), support::input_of(s), {}, 0, {}, {}, 0, 0};
         for (const support::typed& line : s.lines) {
@@ -228,10 +278,11 @@ std::vector<measured> scripted_cases()
                 failure(s.program + ": the program and its peer disagree on its script");
                 continue;
             }
-            peer_cases.push_back(peer);
+            // Timed right after its program: hyperfine runs one command's runs after another, and
+            // so the pair meets the same load on the machine.
+            cases.push_back(peer);
         }
     }
-    cases.insert(cases.end(), peer_cases.begin(), peer_cases.end());
     return cases;
 }
 
@@ -240,8 +291,7 @@ void time_all(std::vector<measured>& cases, const settings& how)
     std::vector<timed_command> commands;
     commands.reserve(cases.size());
     for (const measured& m : cases) {
-        commands.push_back({m.name, quoted(own("stdin-from")) + " " + quoted(input_file(m.name, m.input)) +
-                                        " " + quoted(m.path)});
+        commands.push_back({m.name, fed_from(input_file(m.name, m.input), m.path)});
     }
     const std::map<std::string, double> medians = hyperfine(commands, how.warm_up, how.runs, own("start-up"));
     for (measured& m : cases) {
@@ -310,7 +360,7 @@ void print_scripted(const std::vector<measured>& cases)
     std::printf("\n%d of %d programs made more writes than waits + 1.\n", missed, programs);
 }
 
-void print_peers(const std::vector<measured>& cases)
+void print_peers(const std::vector<measured>& cases, const settings& how)
 {
     std::printf(
         "| program | wall ms | peer ms | ratio | Pss KiB | peer Pss KiB | ratio | peak KiB | peer peak "
@@ -323,10 +373,18 @@ void print_peers(const std::vector<measured>& cases)
             std::printf("| %s | not measured | | | | | | | | | | | |\n", name);
             continue;
         }
+        const pair_timing t =
+            time_pair({m->name, fed_from(input_file(m->name, m->input), m->path)},
+                      {peer->name, fed_from(input_file(m->name, m->input), peer->path)}, how.pair_rounds,
+                      how.pair_runs, how.quick ? 0 : 3, own("pair-" + m->name));
+        if (!t.timed) {
+            std::printf("| %s | not timed | | | | | | | | | | | |\n", name);
+            continue;
+        }
         const auto pss = static_cast<double>(mean(m->pss));
         const auto peer_pss = static_cast<double>(mean(peer->pss));
         std::string misses;
-        if (m->milliseconds / peer->milliseconds > time_target) {
+        if (t.ratio > time_target) {
             misses += " start-up";
         }
         if (pss / peer_pss > memory_target) {
@@ -336,9 +394,9 @@ void print_peers(const std::vector<measured>& cases)
             misses += " writes";
         }
         std::printf("| %s | %.3f | %.3f | %.3f | %.0f | %.0f | %.3f | %ld | %ld | %d | %d | %d | %s |\n",
-                    name, m->milliseconds, peer->milliseconds, m->milliseconds / peer->milliseconds, pss,
-                    peer_pss, pss / peer_pss, mean(m->peaks), mean(peer->peaks), m->waits, m->writes,
-                    peer->writes, misses.empty() ? "met" : ("missed:" + misses).c_str());
+                    name, t.program_ms, t.peer_ms, t.ratio, pss, peer_pss, pss / peer_pss, mean(m->peaks),
+                    mean(peer->peaks), m->waits, m->writes, peer->writes,
+                    misses.empty() ? "met" : ("missed:" + misses).c_str());
     }
 }
 
@@ -406,29 +464,22 @@ void print_streaming(const settings& how)
             failure(std::string(s.name) + ": the program and its stdio peer disagree on the streamed input");
             continue;
         }
-        const std::string input = quoted(own("stdin-from")) + " " +
-                                  quoted(input_file(std::string("stream-") + s.name, s.input)) + " ";
-        const std::vector<timed_command> commands = {
-            {s.name, input + quoted(path)},
-            {std::string("peer-") + s.name, input + quoted(peer)},
-        };
-        const std::string stem = own(std::string("stream-") + s.name);
-        const std::map<std::string, double> medians = hyperfine(commands, 1, how.stream_runs, stem);
-        if (medians.size() != 2) {
+        const std::string input = input_file(std::string("stream-") + s.name, s.input);
+        const pair_timing t =
+            time_pair({s.name, fed_from(input, path)}, {std::string("peer-") + s.name, fed_from(input, peer)},
+                      how.stream_rounds, 2, how.quick ? 0 : 1, own(std::string("stream-") + s.name));
+        if (!t.timed) {
             continue;
         }
-        std::printf("### %s, %s\n\n", s.name, s.what.c_str());
-        print_file(stem + ".md");
-        std::printf("\n");
-        const double program_time = medians.at(commands[0].name);
-        const double peer_time = medians.at(commands[1].name);
-        const double ratio = peer_time / program_time;
+        const double program_time = t.program_ms;
+        const double peer_time = t.peer_ms;
+        const double ratio = 1 / t.ratio;
         char row[256];
         std::snprintf(row, sizeof row, "| %s | %s | %.1f | %.1f | %.2f | %s |\n", s.name, s.what.c_str(),
                       program_time, peer_time, ratio, ratio >= streaming_target ? "met" : "missed");
         ratios += row;
     }
-    std::printf("### Against the targets\n\n%s", ratios.c_str());
+    std::printf("%s", ratios.c_str());
 }
 
 std::string cpu_model()
@@ -448,7 +499,7 @@ bool parse(int argc, char** argv, settings& how)
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--quick") {
-            how = {true, how.streaming_only, 0, 3, 1, 2, 10'000, 1'000};
+            how = {true, how.streaming_only, 0, 3, 1, 2, 2, 2, 10'000, 1'000};
         } else if (argument == "--streaming") {
             how.streaming_only = true;
         } else if (argument == "--runs" && i + 1 < argc) {
@@ -500,15 +551,20 @@ int main(int argc, char** argv)
             how.traced_runs);
         print_scripted(cases);
         std::printf(
-            "\n## Against plain C\n\nThe same runs: each program beside its peer, the same dialogue "
-            "written with printf, scanf and fgets; the ratios are the program's over the peer's.\n\n");
-        print_peers(cases);
+            "\n## Against plain C\n\nEach program beside its peer, the same dialogue written with printf, "
+            "scanf and fgets. The wall times are hyperfine's, taken anew for the pair: %d rounds of "
+            "%d runs of the two, the two in turn first; the times are the medians of the rounds' "
+            "medians, the time ratio the median of the rounds' ratios. Memory and writes come from the "
+            "traced runs above. The ratios are the program's over the peer's.\n\n",
+            how.pair_rounds, how.pair_runs);
+        print_peers(cases, how);
     }
 
     std::printf(
-        "\n## Streaming: hyperfine\n\nThe long input read from a file, %d runs each after one to warm "
-        "up.\n\n",
-        how.stream_runs);
+        "\n## Streaming\n\nThe long input read from a file; hyperfine times the program and its peer in %d "
+        "rounds of two runs each after one to warm up, the two in turn first; the times are the "
+        "medians of the rounds' medians, the ratio the median of the rounds' ratios.\n\n",
+        how.stream_rounds);
     std::fflush(stdout);
     print_streaming(how);
     std::fflush(stdout);
