@@ -40,7 +40,7 @@ TEST_P(KeyWait, TakesOneWholeKeyWithoutEchoOrEnter)
     t.type("z\n");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    EXPECT_EQ(got.out, "waitingk\r\ndonez\r\nc stored 7a\r\n");
+    EXPECT_EQ(got.out, "waitingk\r\ndonez\r\nc stored z\r\n");
     EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
 }
 
@@ -57,7 +57,7 @@ TEST_P(KeyWait, LeavesWhatFollowsTheKeyUnread)
     t.type(GetParam().key + "z\n");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    EXPECT_NE(got.out.find("c stored 7a"), std::string::npos) << got.out;
+    EXPECT_NE(got.out.find("c stored z"), std::string::npos) << got.out;
 }
 
 const key_case keys[] = {
@@ -86,7 +86,7 @@ TEST(KeyWait, CharactersAlreadyReadStayPending)
     t.type("x");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    EXPECT_NE(got.out.find("c stored 62\r\nc stored 0a"), std::string::npos) << got.out;
+    EXPECT_NE(got.out.find("c stored b\r\nc stored \\n"), std::string::npos) << got.out;
 }
 
 TEST(KeyWait, SettingsAreRestoredWhenASignalEndsTheProgram)
@@ -143,7 +143,7 @@ TEST(Discard, DropsTypeAheadOnATerminal)
     t.type("last\n");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    EXPECT_NE(got.out.find("readylast\r\nl stored 6c617374"), std::string::npos) << got.out;
+    EXPECT_NE(got.out.find("readylast\r\nl stored last"), std::string::npos) << got.out;
 }
 
 TEST(Discard, DropsTheRestOfTheLetterLineOnATerminal)
@@ -153,7 +153,7 @@ TEST(Discard, DropsTheRestOfTheLetterLineOnATerminal)
     ASSERT_TRUE(t.wait_for("ready"));
     t.type("next\n");
     const outcome got = t.finish();
-    EXPECT_NE(got.out.find("l stored 6e657874"), std::string::npos) << got.out;
+    EXPECT_NE(got.out.find("l stored next"), std::string::npos) << got.out;
 }
 
 // A step of a dialogue on the terminal: once the screen shows `shown`, `keys` are typed.
@@ -228,7 +228,7 @@ const manners_case manners[] = {
      "console-probe",
      {"pName: ", "w4"},
      {{"Name: ", "abcdef\x04\x04"}},
-     "Name: abcdef\r\nconsole-probe: word too long, cut to 3 characters\r\nw stored 61626300\r\n",
+     "Name: abcdef\r\nconsole-probe: word too long, cut to 3 characters\r\nw stored abc\\0\r\n",
      0,
      {},
      wine_cannot::end_input_with_ctrl_d},
