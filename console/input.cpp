@@ -424,16 +424,27 @@ void skip_line()
     take();
 }
 
+namespace {
+
+// On a terminal: drops everything typed before now, what the buffer holds and what the terminal
+// holds typed ahead.
+void drop_typed_ahead()
+{
+    next = end;
+    undecoded = 0;
+    at_line_start = true;
+    platform::discard_typeahead();
+}
+
+}  // namespace
+
 void discard_input()
 {
     if (platform::input_is_terminal()) {
         // Only what was typed before now. A terminal hands over whole lines, so the rest of the
         // current one is here already, unless Ctrl-D ended it early: then nothing of it is to come,
         // and waiting for its line break would take the next line typed.
-        next = end;
-        undecoded = 0;
-        at_line_start = true;
-        platform::discard_typeahead();
+        drop_typed_ahead();
         return;
     }
     if (!at_line_start) {
@@ -446,6 +457,10 @@ void wait_for_key()
     if (!platform::input_is_terminal()) {
         return;
     }
+    // Only a key pressed once the wait has begun ends it. What came before, a second Enter or the
+    // rest of a paste, is dropped before the output that asks for the key goes out, so a key
+    // pressed after seeing it is never dropped, and nothing typed ahead is left for the shell.
+    drop_typed_ahead();
     output::flush();
     platform::read_key();
 }

@@ -23,18 +23,29 @@ void report_write_error()
     warn("write error: %s", platform::last_error());
 }
 
+// Writes out the buffer's `size` bytes, on a line of their own after a line that the user ended
+// without a line break. False when that failed.
+bool write_buffer(std::size_t size)
+{
+    if (terminal::output_needs_line_break() && !platform::write_output("\n", 1)) {
+        return false;
+    }
+    if (!platform::write_output(buffer, size)) {
+        return false;
+    }
+    terminal::output_written(buffer[size - 1]);
+    return true;
+}
+
 // Called as the program ends: a failure here can no longer change the status through exit().
 void flush_at_exit()
 {
     const std::size_t size = used;
     used = 0;
-    const bool failed = size > 0 && !platform::write_output(buffer, size);
+    const bool failed = size > 0 && !write_buffer(size);
     if (failed) {
         report_write_error();
     } else {
-        if (size > 0) {
-            terminal::output_written(buffer[size - 1]);
-        }
         terminal::end_line_at_exit();
     }
     // After the last write, whether it worked or not: the console is the user's again.
@@ -116,11 +127,10 @@ void output::flush()
     }
     const std::size_t size = used;
     used = 0;
-    if (!platform::write_output(buffer, size)) {
+    if (!write_buffer(size)) {
         report_write_error();
         std::exit(1);
     }
-    terminal::output_written(buffer[size - 1]);
 }
 
 void print(const char* format, ...)

@@ -91,7 +91,10 @@ void skip_line();
 
 // On a terminal, waits for one key, without echo and without Enter, and consumes it whole; the
 // terminal's settings are restored afterwards, also when a signal ends the program meanwhile.
-// Characters already read stay pending. When standard input is not a terminal, returns at once.
+// Only a key pressed after the wait began counts: what was typed ahead (as discard_input drops
+// it, and the rest of a line already read) is dropped first, so that neither a second Enter nor
+// a paste ends the wait or leaves text behind. When standard input is not a terminal, returns at
+// once and drops nothing.
 void wait_for_key();
 
 // printf, into the output buffer.
