@@ -98,8 +98,11 @@ TEST(WordInitials, APasteDoesNotEndTheWait)
     t.type("q");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    // The rest of the paste was echoed as it came; it is not read.
-    EXPECT_EQ(got.out, "Please enter a text : bir iki \xc3\xbc\xc3\xa7\r\nxyz\r\nbi\xc3\xbc\r\n");
+    // The rest of the paste was echoed as it came, but not read. A Windows console echoes a line
+    // only as it is read: there it never shows.
+    EXPECT_EQ(got.out, windows_programs()
+                           ? "Please enter a text : bir iki \xc3\xbc\xc3\xa7\r\nbi\xc3\xbc\r\n"
+                           : "Please enter a text : bir iki \xc3\xbc\xc3\xa7\r\nxyz\r\nbi\xc3\xbc\r\n");
 }
 
 // What a program writes on its standard output, one string per write call: its standard output is
