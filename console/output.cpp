@@ -57,15 +57,6 @@ void flush_at_exit()
 
 const bool flushed_at_exit = std::atexit(flush_at_exit) == 0;
 
-bool is_ascii(const char* text, std::size_t size)
-{
-    unsigned char any = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        any |= static_cast<unsigned char>(text[i]);
-    }
-    return any < 0x80;
-}
-
 // Appends Windows-1254 text, encoding its upper half as UTF-8.
 void append(const char* text, std::size_t size)
 {
@@ -90,20 +81,21 @@ void append(const char* text, std::size_t size)
     }
 }
 
-void print_list(const char* format, va_list arguments)
+// Formats with the C library, then appends through the encoder. A text that fits in `local`, as
+// nearly every one does, is formatted once; a longer one once more into memory of its own.
+void vprint(const char* format, va_list arguments)
 {
+    char local[1024];
     va_list again;
     va_copy(again, arguments);
-    // Formatted straight into the buffer; what does not fit there, or has an upper half to encode,
-    // is formatted once more into memory of its own and appended from there.
-    const int length = std::vsnprintf(buffer + used, capacity - used, format, arguments);
+    const int length = std::vsnprintf(local, sizeof local, format, arguments);
     if (length < 0) {
         va_end(again);
         fail("cannot format output");
     }
     const auto size = static_cast<std::size_t>(length);
-    if (size < capacity - used && is_ascii(buffer + used, size)) {
-        used += size;
+    if (size < sizeof local) {
+        append(local, size);
     } else {
         char* const text = static_cast<char*>(std::malloc(size + 1));
         if (text == nullptr) {
@@ -137,7 +129,7 @@ void print(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    print_list(format, arguments);
+    vprint(format, arguments);
     va_end(arguments);
 }
 
