@@ -2,7 +2,7 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -171,30 +171,10 @@ std::size_t copy_until(char* text, std::size_t room, Find find)
     return length;
 }
 
-// The text of the real being read, for strtof: in static room while it is short, as nearly always,
-// else in memory that grows and is kept for the next long one.
-char short_real[64];
-char* real_text = short_real;
-std::size_t real_capacity = sizeof short_real;
-
-// Puts `c` at real_text[size++], with room after it for an exponent and a zero byte.
-void keep(std::size_t& size, int c)
-{
-    if (size + 8 > real_capacity) {
-        char* const larger =
-            static_cast<char*>(real_text == short_real ? std::malloc(2 * real_capacity)
-                                                       : std::realloc(real_text, 2 * real_capacity));
-        if (larger == nullptr) {
-            fail("out of memory");
-        }
-        if (real_text == short_real) {
-            std::memcpy(larger, short_real, size);
-        }
-        real_text = larger;
-        real_capacity *= 2;
-    }
-    real_text[size++] = static_cast<char>(c);
-}
+// The significant digits of a real that strtof rounds from. Every float and every point halfway
+// between two floats has fewer than this (at most 113), so the digits beyond only tell whether
+// the value lies above the last one kept, and a single 1 in their place tells strtof the same.
+constexpr std::size_t kept_digits = 120;
 
 }  // namespace
 
@@ -272,32 +252,37 @@ status try_read(float& value)
         return status::not_a_number;
     }
     // From here on the characters are consumed as they are scanned, so that looking ahead never
-    // reaches further than an exponent's first digit, however long the number. It is kept as
-    // [sign] 0.D e<power>, D its significant digits, all of them, for strtof to round from: zeros
-    // before them only move the point, and an exponent of any length is summed up here, since
-    // not every C library takes one beyond a few thousand.
+    // reaches further than an exponent's first digit, however long the number. It is handed to
+    // strtof as [sign] 0.D e<power>, D its first significant digits: zeros before them only move
+    // the point, and an exponent of any length is summed up here, since not every C library
+    // takes one beyond a few thousand.
+    char text[kept_digits + 16];  // sign, "0.", the digits, a 1 for the rest, "e-46", zero byte
     std::size_t size = 0;
-    keep(size, take_sign());
-    keep(size, '0');
-    keep(size, '.');
+    text[size++] = static_cast<char>(take_sign());
+    text[size++] = '0';
+    text[size++] = '.';
     const std::size_t first = size;
     long long power = 0;
-    while (is_digit(peek())) {
-        const int c = take();
-        if (size > first || c != '0') {
-            keep(size, c);
-            ++power;
+    bool more = false;  // a nonzero digit beyond those kept
+    const auto digit = [&](int c, bool before_point) {
+        if (size == first && c == '0') {
+            power -= before_point ? 0 : 1;
+            return;
         }
+        power += before_point ? 1 : 0;
+        if (size - first < kept_digits) {
+            text[size++] = static_cast<char>(c);
+        } else {
+            more = more || c != '0';
+        }
+    };
+    while (is_digit(peek())) {
+        digit(take(), true);
     }
     if (peek() == '.') {
         take();
         while (is_digit(peek())) {
-            const int c = take();
-            if (size > first || c != '0') {
-                keep(size, c);
-            } else {
-                --power;
-            }
+            digit(take(), false);
         }
     }
     if (peek() == 'e' || peek() == 'E') {
@@ -307,14 +292,11 @@ status try_read(float& value)
             const bool below = take_sign() == '-';
             long long exponent = 0;
             while (is_digit(peek())) {
-                const int digit = take() - '0';
-                exponent = exponent < 1'000'000'000'000 ? exponent * 10 + digit : exponent;
+                const int d = take() - '0';
+                exponent = exponent < 1'000'000'000'000 ? exponent * 10 + d : exponent;
             }
             power += below ? -exponent : exponent;
         }
-    }
-    while (size > first && real_text[size - 1] == '0') {
-        --size;
     }
     // 0.D is at least 0.1 when D has digits: beyond 10^39 no float holds it, below 10^-46 the
     // nearest float is 0. strtof decides the rest.
@@ -324,19 +306,14 @@ status try_read(float& value)
     if (size == first || power < -46) {
         size = first;  // [sign] 0. e0
         power = 0;
+        more = false;
     }
-    keep(size, 'e');
-    if (power < 0) {
-        keep(size, '-');
-        power = -power;
+    if (more) {
+        text[size++] = '1';
     }
-    if (power >= 10) {
-        keep(size, static_cast<int>('0' + power / 10));
-    }
-    keep(size, static_cast<int>('0' + power % 10));
-    real_text[size] = '\0';
+    std::snprintf(text + size, sizeof text - size, "e%d", static_cast<int>(power));
     // Beyond the largest float strtof gives infinity; below the smallest, the nearest float.
-    const float read = std::strtof(real_text, nullptr);
+    const float read = std::strtof(text, nullptr);
     if (std::isinf(read)) {
         return status::out_of_range;
     }
