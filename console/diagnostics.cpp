@@ -35,7 +35,7 @@ void write_diagnostic(const char* format, va_list arguments)
 // The text a rejected number read, in quotes and in UTF-8 like all output; "..." follows a text
 // cut short. A control character shows as '?', so that none reaches the terminal.
 struct quoted {
-    char text[input::shown * 3 + sizeof "\"...\""];
+    char text[input::quoted_characters * 3 + sizeof "\"...\""];
 
     explicit quoted(status why)
     {

@@ -26,7 +26,7 @@ bool ended = false;  // the end of input was seen; it stays ended
 bool at_line_start = true;
 // The first characters taken since white space was last skipped, and how many were taken: the
 // text of a number that was out of range, for its diagnostic.
-char taken_text[input::shown + 1];
+char taken_text[input::quoted_characters + 1];
 std::size_t taken = 0;
 
 // Reads more input, waiting for it if need be. False at the end of input.
@@ -191,15 +191,15 @@ void input::reset()
 input::text input::rejected(status why)
 {
     if (why == status::out_of_range) {
-        return {taken_text, taken < shown ? taken : shown, taken > shown};
+        return {taken_text, taken < quoted_characters ? taken : quoted_characters, taken > quoted_characters};
     }
     // Not a number: the word that stays unread, as far as it is here already. Looking further
     // would wait for input.
     std::size_t size = 0;
-    while (next + size < end && size <= shown && !is_space(peek(size))) {
+    while (next + size < end && size <= quoted_characters && !is_space(peek(size))) {
         ++size;
     }
-    return {buffer + next, size < shown ? size : shown, size > shown};
+    return {buffer + next, size < quoted_characters ? size : quoted_characters, size > quoted_characters};
 }
 
 status try_read(int& value)
@@ -321,36 +321,36 @@ status try_read(float& value)
     return status::stored;
 }
 
-status try_read_word(char* buffer, std::size_t capacity, overflow rest)
+status try_read_word(char* into, std::size_t room, overflow rest)
 {
     skip_space();
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    const std::size_t length = copy_until(buffer, capacity - 1, [](const char* from, std::size_t size) {
+    const std::size_t length = copy_until(into, room - 1, [](const char* from, std::size_t size) {
         std::size_t run = 0;
         while (run < size && !is_space(static_cast<unsigned char>(from[run]))) {
             ++run;
         }
         return run;
     });
-    buffer[length] = '\0';
-    drop_rest(ends_word, capacity - 1, rest, "word");
+    into[length] = '\0';
+    drop_rest(ends_word, room - 1, rest, "word");
     return status::stored;
 }
 
-status try_read_line(char* buffer, std::size_t capacity, overflow rest)
+status try_read_line(char* into, std::size_t room, overflow rest)
 {
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    const std::size_t length = copy_until(buffer, capacity - 1, [](const char* from, std::size_t size) {
+    const std::size_t length = copy_until(into, room - 1, [](const char* from, std::size_t size) {
         const void* const line_break = std::memchr(from, '\n', size);
         return line_break == nullptr ? size
                                      : static_cast<std::size_t>(static_cast<const char*>(line_break) - from);
     });
-    buffer[length] = '\0';
-    drop_rest(ends_line, capacity - 1, rest, "line");
+    into[length] = '\0';
+    drop_rest(ends_line, room - 1, rest, "line");
     if (peek() == '\n') {
         take();
     }

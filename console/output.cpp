@@ -55,7 +55,8 @@ void flush_at_exit()
     }
 }
 
-const bool flushed_at_exit = std::atexit(flush_at_exit) == 0;
+// Registered as the library starts, before the program can print.
+[[maybe_unused]] const bool flush_at_exit_registered = std::atexit(flush_at_exit) == 0;
 
 // Appends Windows-1254 text, encoding its upper half as UTF-8.
 void append(const char* text, std::size_t size)
@@ -113,7 +114,6 @@ void vprint(const char* format, va_list arguments)
 
 void output::flush()
 {
-    static_cast<void>(flushed_at_exit);
     if (used == 0) {
         return;
     }

@@ -50,8 +50,8 @@ void read(int& value);
 status try_read(float& value);
 void read(float& value);
 
-status try_read_word(char* buffer, std::size_t capacity, overflow rest);
-status try_read_line(char* buffer, std::size_t capacity, overflow rest);
+status try_read_word(char* into, std::size_t room, overflow rest);
+status try_read_line(char* into, std::size_t room, overflow rest);
 
 // As "%s": skips white space and stores the following word, at most N-1 characters of it, and a
 // zero byte. The rest of a longer word is read and dropped.
