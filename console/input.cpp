@@ -417,7 +417,7 @@ void drop_typed_ahead()
 
 void discard_input()
 {
-    if (platform::input_is_terminal()) {
+    if (platform::is_terminal(platform::stream::input)) {
         // Only what was typed before now. A terminal hands over whole lines, so the rest of the
         // current one is here already, unless Ctrl-D ended it early: then nothing of it is to come,
         // and waiting for its line break would take the next line typed.
@@ -431,7 +431,7 @@ void discard_input()
 
 void wait_for_key()
 {
-    if (!platform::input_is_terminal()) {
+    if (!platform::is_terminal(platform::stream::input)) {
         return;
     }
     // Only a key pressed once the wait has begun ends it. What came before, a second Enter or the

@@ -71,31 +71,17 @@ namespace {
 enum class known { not_yet, no, yes };
 known terminal[3] = {known::not_yet, known::not_yet, known::not_yet};
 
-bool is_terminal(int fd)
+}  // namespace
+
+bool is_terminal(stream which)
 {
+    const auto fd = static_cast<int>(which);
     if (terminal[fd] == known::not_yet) {
         const int saved = errno;
         terminal[fd] = ::isatty(fd) == 1 ? known::yes : known::no;
         errno = saved;
     }
     return terminal[fd] == known::yes;
-}
-
-}  // namespace
-
-bool input_is_terminal()
-{
-    return is_terminal(STDIN_FILENO);
-}
-
-bool output_is_terminal()
-{
-    return is_terminal(STDOUT_FILENO);
-}
-
-bool error_is_terminal()
-{
-    return is_terminal(STDERR_FILENO);
 }
 
 bool typed_ahead()

@@ -19,7 +19,7 @@ bool output_since_asked = false;
 
 void output_written(char last)
 {
-    if (platform::output_is_terminal()) {
+    if (platform::is_terminal(platform::stream::output)) {
         inside_line = last != '\n';
         inside_echoed_line = false;
         output_since_asked = true;
@@ -28,7 +28,7 @@ void output_written(char last)
 
 bool output_needs_line_break()
 {
-    const bool needed = inside_echoed_line && platform::output_is_terminal();
+    const bool needed = inside_echoed_line && platform::is_terminal(platform::stream::output);
     inside_echoed_line = false;
     return needed;
 }
@@ -36,12 +36,12 @@ bool output_needs_line_break()
 bool echoed_before_read()
 {
     output_since_asked = false;
-    return platform::input_is_terminal() && platform::typed_ahead();
+    return platform::is_terminal(platform::stream::input) && platform::typed_ahead();
 }
 
 void input_read(char last, bool echoed)
 {
-    if (platform::input_is_terminal() && !(echoed && output_since_asked)) {
+    if (platform::is_terminal(platform::stream::input) && !(echoed && output_since_asked)) {
         inside_line = last != '\n';
         inside_echoed_line = inside_line;
     }
@@ -49,7 +49,7 @@ void input_read(char last, bool echoed)
 
 bool diagnostic_needs_line_break()
 {
-    if (!platform::error_is_terminal()) {
+    if (!platform::is_terminal(platform::stream::error)) {
         return false;
     }
     const bool needed = inside_line;
@@ -60,7 +60,7 @@ bool diagnostic_needs_line_break()
 
 void end_line_at_exit()
 {
-    if (inside_line && platform::output_is_terminal()) {
+    if (inside_line && platform::is_terminal(platform::stream::output)) {
         platform::write_output("\n", 1);
         inside_line = false;
     }
