@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -62,7 +63,13 @@ const char* last_error()
 
 const char* program_name()
 {
+#if defined(__GLIBC__) || (defined(__linux__) && !defined(__ANDROID__))
+    // The C libraries of Linux, glibc and musl, which lack getprogname().
     return program_invocation_short_name;
+#else
+    // The BSDs, macOS, Android, Solaris.
+    return ::getprogname();
+#endif
 }
 
 namespace {
