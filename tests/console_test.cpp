@@ -1,9 +1,13 @@
 // The console library's reads, discard, output buffer and diagnostics, driven through its probe
 // program over real pipes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -171,6 +175,41 @@ const std::vector<probe_case> read_cases = {
     {"skip_line_at_end", {"n", "g"}, "abc", "n\ng -1\n"},
     // The key wait consumes nothing when standard input is not a terminal.
     {"key_wait_on_pipe", {"k", "g"}, "q", "k\ng 113\n"},
+    // A decimal written with a comma, as in Turkish, is pointed out; another comma is not.
+    {"decimal_comma_pointed_out",
+     {"F", "F"},
+     "55,5",
+     "F 55\n",
+     1,
+     "console-probe: not a number: \",5\" (decimals are written with a point)\n"},
+    {"decimal_comma_in_an_int_read",
+     {"D"},
+     ",25",
+     "",
+     1,
+     "console-probe: not a number: \",25\" (decimals are written with a point)\n"},
+    {"comma_without_a_digit", {"D"}, ",x", "", 1, "console-probe: not a number: \",x\"\n"},
+    {"lone_comma", {"D"}, ",", "", 1, "console-probe: not a number: \",\"\n"},
+    // 25 three-byte characters: cut after 20 of them, each quoted whole.
+    {"rejected_number_of_euro_signs_cut",
+     {"D"},
+     [] {
+         std::string euros;
+         for (int i = 0; i < 25; ++i) {
+             euros += "\xe2\x82\xac";
+         }
+         return euros;
+     }(),
+     "",
+     1,
+     [] {
+         std::string said = "console-probe: not a number: \"";
+         for (int i = 0; i < 20; ++i) {
+             said += "\xe2\x82\xac";
+         }
+         said.append("\"...\n");
+         return said;
+     }()},
 };
 
 std::string case_name(const testing::TestParamInfo<probe_case>& info)
@@ -304,6 +343,97 @@ TEST(Output, RealsAsTheCLibraryWritesThem)
     }
 }
 
+// One print larger than the output buffer, with letters to encode all through it.
+TEST(Output, PrintLargerThanTheBufferIsWrittenWhole)
+{
+    const std::size_t size = 70000;
+    std::string operation = "b";
+    operation.append(std::to_string(size));
+    const outcome got = probe({operation}, "");
+    std::string expected;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (i % 27 == 26) {
+            expected.append("\xc3\xbc");
+        } else {
+            expected.push_back(static_cast<char>('a' + i % 27));
+        }
+    }
+    EXPECT_EQ(got.out.size(), expected.size());
+    EXPECT_TRUE(got.out == expected) << "the output differs from what was printed";
+    EXPECT_TRUE(got.exited(0));
+}
+
+// Runs the probe as `exec -a NAME` does, started by a name that is not its file's, with `input` on
+// standard input: its standard error and how it ended.
+outcome run_as_named(const std::string& name, const std::vector<std::string>& operations,
+                     std::string_view input)
+{
+    std::string path = program_path("console-probe");
+    std::vector<std::string> words = {name};
+    words.insert(words.end(), operations.begin(), operations.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int in[2];
+    int err[2];
+    if (::pipe(in) != 0 || ::pipe(err) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(err[1], 2);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        for (const int fd : {in[0], in[1], err[0], err[1], null}) {
+            ::close(fd);
+        }
+        ::execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    ::close(in[0]);
+    ::close(err[1]);
+    const ssize_t sent = ::write(in[1], input.data(), input.size());
+    EXPECT_EQ(sent, static_cast<ssize_t>(input.size()));
+    ::close(in[1]);
+    outcome got;
+    char chunk[4096];
+    for (ssize_t n = 0; (n = ::read(err[0], chunk, sizeof chunk)) > 0;) {
+        got.err.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(err[0]);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    got.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    got.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    return got;
+}
+
+// A program started by a long name still writes its diagnostic as one line, cut to 511 bytes.
+TEST(Diagnostics, LongProgramNameIsCutToOneLine)
+{
+    if (command_line("console-probe").size() != 1) {
+        // A Windows program takes its name from its file, which a Linux file system keeps to 255
+        // bytes, and an emulator is started by a name of its own.
+        GTEST_SKIP() << "started through a launcher: the program's name cannot be set";
+    }
+    for (const std::size_t length : {495, 600}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        const outcome got = run_as_named(name, {"D"}, "abc");
+        EXPECT_TRUE(got.exited(1)) << "status " << got.status << ", signal " << got.signal;
+        std::string expected = name;
+        expected.append(": not a number: \"abc\"");
+        expected.resize(510);
+        expected.push_back('\n');
+        EXPECT_EQ(got.err, expected);
+    }
+}
+
 TEST(Output, PromptIsVisibleWhileTheProgramWaits)
 {
     session s("console-probe", {"pName: ", "l10", "pAge: ", "d"});
@@ -339,6 +469,37 @@ TEST(Input, ReadFailureIsReportedWithStatus1)
         EXPECT_GT(got.err.size(), std::string_view("console-probe: cannot read input: \n").size()) << got.err;
         EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << "one line: " << got.err;
     }
+}
+
+// Into a pipe whose reader has gone the program ends by SIGPIPE, as every Unix program does
+// (unless it was started with SIGPIPE ignored: then its write fails and is reported as above).
+TEST(Output, PipeWithoutReaderEndsTheProgramBySigpipe)
+{
+    if (windows_programs()) {
+        GTEST_SKIP() << "Windows has no SIGPIPE: the write fails with \"Broken pipe\", status 1";
+    }
+    std::vector<std::string> command = command_line("console-probe", {"phello"});
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (std::string& word : command) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ::close(out[0]);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGPIPE, SIG_DFL);  // as a shell starts a program
+        ::dup2(out[1], 1);
+        ::close(out[1]);
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ::close(out[1]);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == SIGPIPE) << "status " << raw;
 }
 
 TEST(Output, WriteFailureBeforeAReadEndsTheProgram)

@@ -8,6 +8,7 @@
 //   x          discard_input                       k     wait_for_key
 //   n          skip_line
 //   pTEXT      print TEXT                          sMS   sleep MS milliseconds
+//   bN         print N bytes in one call: "abc...xyz" and a Windows-1254 ü over and over
 //   hHEX       print the bytes written in hexadecimal (for bytes a command line cannot carry
 //              everywhere: Windows passes arguments through its own code page)
 //   r          get_char until the end of input, reported as one line
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "console.hpp"
@@ -211,6 +213,15 @@ int main(int argc, char** argv)
                 console::put_char(static_cast<char>(std::strtol(pair, nullptr, 16)));
             }
             break;
+        case 'b': {
+            const auto size = static_cast<std::size_t>(std::atol(rest));
+            std::string text(size, ' ');
+            for (std::size_t i = 0; i < size; ++i) {
+                text[i] = i % 27 == 26 ? '\xFC' : static_cast<char>('a' + i % 27);
+            }
+            console::print("%s", text.c_str());
+            break;
+        }
         case 's':
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest)));
             break;
