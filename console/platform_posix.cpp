@@ -219,7 +219,11 @@ void read_key()
     }
     sigaddset(&restoring.sa_mask, SIGTSTP);
     for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
-        ::sigaction(ending_signals[i], &restoring, &previous_actions[i]);
+        ::sigaction(ending_signals[i], nullptr, &previous_actions[i]);
+        // One the program was started with ignored (nohup, a background job) stays ignored.
+        if (previous_actions[i].sa_handler != SIG_IGN) {
+            ::sigaction(ending_signals[i], &restoring, nullptr);
+        }
     }
     stopping = restoring;
     stopping.sa_handler = restore_and_stop;

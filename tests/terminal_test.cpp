@@ -203,7 +203,9 @@ TEST(KeyWait, AStopAfterTheWaitLeavesTheLineReadAsItWas)
     EXPECT_EQ(got.out, "waitingk\r\nName: abc\r\nl stored abc\\0######\r\n");
 }
 
-TEST(KeyWait, StartedWithInterruptsIgnoredKeepsThemIgnoredAfterTheWait)
+// Started with SIGINT ignored (nohup, a background job of a shell without job control), a program
+// keeps it ignored during the key wait and after it.
+TEST(KeyWait, StartedWithInterruptsIgnoredKeepsThemIgnored)
 {
     SKIP_UNDER_WINE(wine_cannot::pass_signals);
     std::optional<terminal> t;
@@ -213,6 +215,8 @@ TEST(KeyWait, StartedWithInterruptsIgnoredKeepsThemIgnoredAfterTheWait)
     }
     ASSERT_TRUE(t->wait_for("waiting"));
     ASSERT_TRUE(t->still_running_after(100ms));
+    t->send_signal(SIGINT);
+    EXPECT_TRUE(t->still_running_after(100ms)) << "ended by SIGINT during the wait";
     t->type("q");
     ASSERT_TRUE(t->wait_for("Name: ")) << t->screen();
     t->send_signal(SIGINT);
