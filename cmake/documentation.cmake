@@ -5,8 +5,13 @@
 # for each program (and for the console-exercises command), made from its page; a package's build
 # sets CONSOLE_MAN_PAGES, and then pandoc is required.
 install(FILES README.md HACKING.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The console-exercises command's page comes with the command.
+set(command_page "")
+if(NOT TARGET console-exercises)
+    set(command_page PATTERN console-exercises.md EXCLUDE)
+endif()
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.png" ${command_page})
 get_property(program_folders GLOBAL PROPERTY console_program_folders)
 foreach(folder IN LISTS program_folders)
     install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/${folder}
@@ -52,18 +57,20 @@ function(console_man_page name page description)
     set(man_pages ${man_pages} ${output}.gz PARENT_SCOPE)
 endfunction()
 
-set(doc_folder "the documentation folder, share/doc/${PROJECT_NAME}/ where the package was installed (/usr/share/doc/${PROJECT_NAME}/ for the Debian package)")
+set(doc_folder "share/doc/${PROJECT_NAME}/ under the prefix it was installed to (/usr/share/doc/${PROJECT_NAME}/ from the Debian package)")
+# The command's own page, and a reference to it from the others, come with the command.
+set(see_command "")
+if(TARGET console-exercises)
+    set(see_command "console-exercises(1). ")
+    console_man_page(console-exercises ${PROJECT_SOURCE_DIR}/docs/console-exercises.md
+        "check a program of one's own against an exercise's dialogues"
+        SEE_ALSO "The program pages and the README are in ${doc_folder}.")
+endif()
 foreach(name IN LISTS CONSOLE_PROGRAMS)
     get_property(group GLOBAL PROPERTY console_program_group_${name})
     get_property(description GLOBAL PROPERTY console_program_description_${name})
-    set(see_also "console-exercises(1). The page and the program's source, ${group}/${name}/main.cpp, are in ${doc_folder}.")
     console_man_page(${name} ${PROJECT_SOURCE_DIR}/docs/programs/${name}.md "${description}"
-                     SEE_ALSO "${see_also}")
+        SEE_ALSO "${see_command}The program's page, with its source beside it (${group}/${name}/main.cpp), is in ${doc_folder}.")
 endforeach()
-if(TARGET console-exercises)
-    console_man_page(console-exercises ${PROJECT_SOURCE_DIR}/docs/console-exercises.md
-        "check a program of one's own against an exercise's dialogues"
-        SEE_ALSO "The program pages and README.md in ${doc_folder}.")
-endif()
 add_custom_target(man-pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -1,8 +1,8 @@
--- Turns a program's Markdown page into a manual page (pandoc --to=man --standalone): the page's
--- title becomes the NAME section ("name - description", which whatis and apropos read), the text
--- before the first heading its DESCRIPTION, each heading a section one level up and in capitals,
--- a link to another page a reference to that manual page and any other link its text; pictures
--- are left out. A SEE ALSO section closes it.
+-- Turns a Markdown page into a manual page (pandoc --to=man --standalone): the page's title
+-- becomes the NAME section ("name - description", which whatis and apropos read), a Synopsis
+-- section comes next, the text before the first heading becomes the DESCRIPTION, each heading a
+-- section one level up and in capitals, a link to another page a reference to that manual page
+-- and any other link its text; pictures are left out. A SEE ALSO section closes it.
 
 local function text_of(meta)
   return meta and pandoc.utils.stringify(meta) or ''
@@ -47,6 +47,19 @@ function Pandoc(document)
   local whatis = pandoc.List({ pandoc.Str(name), pandoc.Space(), pandoc.Str('-'), pandoc.Space() })
   whatis:extend(pandoc.read(text_of(meta.description), 'gfm').blocks[1].content)
   local blocks = pandoc.List({ pandoc.Header(1, 'NAME'), pandoc.Para(whatis) })
+  -- A synopsis comes first on a manual page, straight after the name.
+  for i, block in ipairs(page) do
+    if block.t == 'Header' and block.level == 1 and text_of(block.content) == 'SYNOPSIS' then
+      local last = i
+      while page[last + 1] and not (page[last + 1].t == 'Header' and page[last + 1].level == 1) do
+        last = last + 1
+      end
+      for _ = i, last do
+        blocks:insert(page:remove(i))
+      end
+      break
+    end
+  end
   if page[1] and page[1].t ~= 'Header' then
     blocks:insert(pandoc.Header(1, 'DESCRIPTION'))
   end
