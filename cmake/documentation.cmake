@@ -18,8 +18,9 @@ foreach(folder IN LISTS program_folders)
             FILES_MATCHING PATTERN "*.cpp" PATTERN "*.hpp")
 endforeach()
 
+# Neither Windows nor a browser tab has manual pages.
 option(CONSOLE_MAN_PAGES "Require pandoc and make the manual pages" OFF)
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
     return()
 endif()
 if(CONSOLE_MAN_PAGES)
