@@ -10,5 +10,10 @@ foreach(flags CPPFLAGS CXXFLAGS LDFLAGS)
                     OUTPUT_VARIABLE debian_${flags} OUTPUT_STRIP_TRAILING_WHITESPACE
                     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
+# Without -g: no debug package is made and the programs are stripped, while the static library
+# would carry the debug information to every learner.
+separate_arguments(debian_CXXFLAGS UNIX_COMMAND "${debian_CXXFLAGS}")
+list(REMOVE_ITEM debian_CXXFLAGS -g)
+list(JOIN debian_CXXFLAGS " " debian_CXXFLAGS)
 set(CMAKE_CXX_FLAGS_INIT "${debian_CPPFLAGS} ${debian_CXXFLAGS}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${debian_LDFLAGS}")
