@@ -34,6 +34,7 @@ add_custom_target(browser-test ALL DEPENDS ${dialogues} ${puppeteer})
 add_test(NAME browser
     COMMAND ${NODE} ${npm_source}/browser_test.js
         --site ${CONSOLE_WEB_BUILD}/site
+        --source ${PROJECT_SOURCE_DIR}
         --dialogues ${dialogues}
         --modules ${npm_dir}/node_modules
         --chromium ${CHROMIUM}
