@@ -517,9 +517,10 @@ const pageCases = {
             if (await sideways(page)) {
                 return 'the page scrolls sideways';
             }
-            const width = await page.$eval('#terminal', (e) => e.getBoundingClientRect().width);
-            if (width < 400 - 40 || !(await inView(page, '#terminal'))) {
-                return `the terminal is ${width} px wide, or not in view`;
+            const [width, window] = await page.$eval('#terminal', (e) => [e.getBoundingClientRect().width,
+                                                                         document.documentElement.clientWidth]);
+            if (width < window - 20 || !(await inView(page, '#terminal'))) {
+                return `the terminal is ${width} px wide in ${window} px, or not in view`;
             }
             await page.$eval('#what', (e) => e.focus());
             await page.evaluate(() => document.activeElement.blur());
@@ -839,7 +840,9 @@ async function main() {
         // Only the page's own server is asked for anything.
         await page.setRequestInterception(true);
         page.on('request', (request) => {
-            const local = request.url().startsWith(`http://127.0.0.1:${server.address().port}/`);
+            // data: URLs are the page's own bytes, not a request over the network.
+            const local = request.url().startsWith(`http://127.0.0.1:${server.address().port}/`) ||
+                          request.url().startsWith('data:');
             if (!local) {
                 pageErrors.push(`the page asked for ${request.url()}`);
             }
