@@ -190,6 +190,7 @@ async function run(name) {
     if (!entry) {
         return;
     }
+    const loading = factoryOf(name);  // first, so that it loads while the page makes room for it
     if (current) {
         current.stop();
     }
@@ -218,7 +219,6 @@ async function run(name) {
     tty.reset(thisRun);
     term.focus();
     runner.scrollIntoView({block: 'start'});
-    showAbout(name);
 
     // The program sees the terminal only while this run is the page's.
     const terminal = {
@@ -229,7 +229,7 @@ async function run(name) {
         discard: () => current === thisRun && tty.discard(),
     };
     try {
-        const factory = await factoryOf(name);
+        const factory = await loading;
         if (current !== thisRun) {
             return;
         }
@@ -244,10 +244,15 @@ async function run(name) {
             print: (text) => console.log(text),
             printErr: (text) => console.error(text),
         });
+        // The source and the page once the program's prompt has been painted.
+        requestAnimationFrame(() => setTimeout(() => showAbout(name)));
+        keepForOffline();
     } catch (e) {
         if (!(e && e.name === 'ExitStatus')) {
             end(-1, 'failed', String(e));
         }
+        showAbout(name);
+        keepForOffline();
     }
 }
 
@@ -355,10 +360,21 @@ reader.addEventListener('change', () => {
 window.addEventListener('hashchange', fromAddress);
 fromAddress();
 
-// Once opened, the site works offline: the service worker keeps this build's files.
-if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+// Once opened, the site works offline: the service worker keeps this build's files. It fetches
+// them all, so it starts only after the first program is running, or once the page has loaded
+// when it starts without one, and does not slow down what the learner waits for.
+let kept = false;
+function keepForOffline() {
+    if (!kept && 'serviceWorker' in navigator) {
+        kept = true;
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
 }
+window.addEventListener('load', () => {
+    if (!current) {
+        keepForOffline();
+    }
+});
 
 // For the browser tests.
 window.site = {

@@ -520,7 +520,8 @@ const pageCases = {
             const [width, window] = await page.$eval('#terminal', (e) => [e.getBoundingClientRect().width,
                                                                          document.documentElement.clientWidth]);
             if (width < window - 20 || !(await inView(page, '#terminal'))) {
-                return `the terminal is ${width} px wide in ${window} px, or not in view`;
+                const box = await page.$eval('#terminal', (e) => JSON.stringify(e.getBoundingClientRect()));
+                return `the terminal is ${width} px wide in ${window} px, or not in view: ${box}`;
             }
             await page.$eval('#what', (e) => e.focus());
             await page.evaluate(() => document.activeElement.blur());

@@ -89,7 +89,7 @@ async function main() {
             await page.setViewport({width: 1280, height: 800});
             sent = 0;
             await page.goto(url);
-            await page.waitForFunction(() => window.site && site.tty.waits > 0, {timeout: 20000});
+            await page.waitForFunction(() => window.site && site.tty.waits > 0, {timeout: 20000, polling: 2});
             times.push(await page.evaluate(() => performance.now()));
             bytes.push(sent);
         } finally {
