@@ -102,6 +102,12 @@ let current = null;           // the run in progress or the last one
 let status = null;            // what the status line says: [key, ...arguments]
 let runs = 0;                 // how many runs have started
 
+// The program that the address names starts loading before the page is made, which takes a while.
+const named = decodeURIComponent(location.hash.slice(1));
+if (programs.some((p) => p.name === named)) {
+    factoryOf(named);
+}
+
 // Loads a program's loader once, for its factory.
 function factoryOf(name) {
     if (!factories.has(name)) {
