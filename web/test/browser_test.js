@@ -8,9 +8,10 @@
 // and standard error, in the pieces that the program wrote between its waits (the page records
 // how many bytes of each it wrote, and in which order), with the echo of each typed line at the
 // wait it answered, shown on a second terminal of the same size. As on any terminal, a diagnostic
-// starts on a line of its own where the cursor stood inside a line, and a program whose last
-// output or echo left the cursor inside a line has that line ended as it exits: both line breaks
-// are the library's, beyond the table's bytes, and the cursor's place is compared too.
+// starts on a line of its own where the cursor stood inside a line, output after a line that the
+// user ended with Ctrl-D starts on a line of its own, and a program whose last output or echo left
+// the cursor inside a line has that line ended as it exits: these line breaks are the library's,
+// beyond the table's bytes, and the cursor's place is compared too.
 //
 // usage: node browser_test.js --site DIR --source DIR --dialogues FILE --modules DIR
 //                             (--chromium PATH | --firefox PATH)
@@ -241,15 +242,20 @@ async function runRow(page, row) {
     let written = 0;   // bytes the page got on standard output
     let diagnosed = 0; // and on standard error
     let breaks = 0;    // line breaks that diagnostics start with
+    let outBreaks = 0; // and output after a line the user ended with Ctrl-D
     let inside = false;
+    let typedOpen = false;  // the cursor stands after such a line's echo
     const pieces = [];
     for (const event of now.transcript) {
         if (event.out !== undefined) {
-            const piece = output.subarray(out, out + event.out);
-            pieces.push(onScreen(piece));
+            const needed = typedOpen ? 1 : 0;
+            const piece = output.subarray(out, out + event.out - needed);
+            pieces.push(Buffer.from(needed ? '\r\n' : ''), onScreen(piece));
             out += piece.length;
             written += event.out;
-            inside = piece.length > 0 ? piece[piece.length - 1] !== 10 : inside;
+            outBreaks += needed;
+            typedOpen = false;
+            inside = piece.length > 0 ? piece[piece.length - 1] !== 10 : inside && !needed;
         } else if (event.err !== undefined) {
             // Diagnostics that follow each other come as one piece; only the first can need the
             // line break, as each ends its line.
@@ -260,18 +266,21 @@ async function runRow(page, row) {
             diagnosed += event.err;
             breaks += needed;
             inside = false;
+            typedOpen = false;
         } else {
             const echo = echoes[answered++] || '';
             pieces.push(Buffer.from(echo, 'utf8'));
             inside = echo === '' ? inside : !echo.endsWith('\n');
+            typedOpen = echo === '' ? typedOpen : inside;
         }
     }
     const ending = inside ? 1 : 0;  // the line end at exit
     pieces.push(Buffer.from(ending ? '\r\n' : ''));
     const problems = [];
-    if (out !== output.length || written !== out + ending) {
+    if (out !== output.length || written !== out + ending + outBreaks) {
         problems.push(`wrote ${written} bytes of output where the table has ${output.length}` +
-                      (ending ? ', and the line end at exit one more' : ''));
+                      (ending ? ', and the line end at exit one more' : '') +
+                      (outBreaks ? `, and the line breaks after lines ended by Ctrl-D ${outBreaks} more` : ''));
     }
     if (err !== error.length || diagnosed !== err + breaks) {
         problems.push(`wrote ${diagnosed} bytes to standard error where the table has ${error.length}` +
