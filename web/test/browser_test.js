@@ -351,6 +351,27 @@ const checks = {
         return null;
     },
 
+    // The key wait drops what was typed ahead and waits for a key pressed after it began: a paste
+    // (or Enter pressed twice) cannot skip it, and a paste at the wait is taken whole, leaving
+    // nothing behind.
+    async key_wait_after_paste(page) {
+        for (const pasted of ['bir iki üç\nxyz\n', 'iki kelime\n\n']) {
+            let now = await start(page, 'word-initials');
+            await page.evaluate((text) => site.term.paste(text), pasted);
+            now = await settle(page, now.waits);
+            if (now.ended || now.waiting !== 'key') {
+                return `after the paste ${JSON.stringify(pasted)} word-initials does not wait for a key`;
+            }
+            await page.evaluate(() => site.term.paste('abc\ndef\n'));
+            now = await settle(page, now.waits);
+            const left = await page.evaluate(() => site.tty.text().length + site.tty.entered.length);
+            if (!now.ended || now.status !== 0 || left !== 0) {
+                return `a paste at the key wait: status ${now.status}, ${left} bytes left`;
+            }
+        }
+        return null;
+    },
+
     // Lines typed ahead in one go are echoed at once and read in turn; the letter counter's
     // discard then drops what is left of them, as a terminal's type-ahead.
     async typeahead_and_discard(page) {
