@@ -276,6 +276,9 @@ prepared compile(const fs::path& source, const std::optional<library_place>& lib
         command.emplace_back("-std=c++20");
     }
     command.emplace_back("-O2");
+    // int arithmetic wraps around at the 32-bit limits, as the exercises' rows expect and as the
+    // model programs are built.
+    command.emplace_back("-fwrapv");
     command.emplace_back("-o");
     command.push_back(out.executable);
     if (uses_console) {
