@@ -259,7 +259,7 @@ std::vector<std::string> split_words(const char* value)
     return words;
 }
 
-prepared compile(const fs::path& source, const std::optional<library_place>& library)
+prepared compile(const fs::path& source, const std::string& name, const std::optional<library_place>& library)
 {
     const bool cpp = source.extension() == ".cpp";
     const char* chosen = std::getenv(cpp ? "CXX" : "CC");
@@ -268,7 +268,7 @@ prepared compile(const fs::path& source, const std::optional<library_place>& lib
                                            : std::vector<std::string>{cpp ? "c++" : "cc"};
     prepared out;
     out.build_dir = sandbox::make_folder();
-    out.executable = (fs::path(out.build_dir) / source.stem()).string();
+    out.executable = (fs::path(out.build_dir) / name).string();
     const std::string text = read_file(source);
     static const std::regex includes_console(R"(#\s*include\s*[<"](console-exercises/)?console\.hpp[>"])");
     const bool uses_console = std::regex_search(text, includes_console);
@@ -326,7 +326,8 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     return results;
 }
 
-prepared prepare(const std::string& path, const std::optional<library_place>& library)
+prepared prepare(const std::string& path, const std::string& name,
+                 const std::optional<library_place>& library)
 {
     std::error_code error;
     const fs::path given(path);
@@ -345,10 +346,10 @@ prepared prepare(const std::string& path, const std::optional<library_place>& li
             return {.error = "the folder " + path + " holds " + std::to_string(sources.size()) +
                              " source files (.c or .cpp); it must hold one"};
         }
-        return compile(sources.front(), library);
+        return compile(sources.front(), name, library);
     }
     if (is_source(given)) {
-        return compile(given, library);
+        return compile(given, name, library);
     }
     if (::access(path.c_str(), X_OK) != 0) {
         return {.error = path + " is neither an executable nor a .c or .cpp file"};

@@ -208,7 +208,7 @@ int check_command(const exercises& data, const check_options& o)
         }
     }
     const std::string path = o.path.empty() ? "./" + o.program : o.path;
-    const prepared ready = prepare(path, find_library(data));
+    const prepared ready = prepare(path, o.program, find_library(data));
     struct cleanup {
         std::string dir;
         ~cleanup() { sandbox::end(-1, dir); }
