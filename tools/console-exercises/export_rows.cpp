@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 
 #include <cstdio>
 #include <exception>
@@ -192,7 +193,17 @@ std::string piped_output(std::vector<std::string> command, const std::string& in
     }
     ::close(in[0]);
     ::close(out[1]);
-    static_cast<void>(::write(in[1], input.data(), input.size()));
+    // All of the input, however the pipe takes it; a program that stops reading ends the writing.
+    for (std::size_t done = 0; done < input.size();) {
+        const ssize_t wrote = ::write(in[1], input.data() + done, input.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
     ::close(in[1]);
     std::string written;
     char chunk[4096];
