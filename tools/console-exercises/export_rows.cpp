@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 
 #include <cstdio>
 #include <exception>
@@ -193,16 +192,14 @@ std::string piped_output(std::vector<std::string> command, const std::string& in
     }
     ::close(in[0]);
     ::close(out[1]);
-    // All of the input, however the pipe takes it; a program that stops reading ends the writing.
-    for (std::size_t done = 0; done < input.size();) {
-        const ssize_t wrote = ::write(in[1], input.data() + done, input.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
+    // The inputs here are a few lines, well inside a pipe's buffer; a program that stops reading
+    // early only shortens what it wrote.
+    for (std::size_t sent = 0; sent < input.size();) {
+        const ssize_t n = ::write(in[1], input.data() + sent, input.size() - sent);
+        if (n <= 0) {
             break;
         }
-        done += static_cast<std::size_t>(wrote);
+        sent += static_cast<std::size_t>(n);
     }
     ::close(in[1]);
     std::string written;
