@@ -84,28 +84,55 @@ bool is_digit(const std::string& text, std::size_t at)
     return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0;
 }
 
-// The hints that explain the difference between the screens, where a common fault does.
+// Whether the screens agree from `w` in `want` and `g` in `got` on for a few characters (blanks
+// aside, which may differ again), or both end there.
+bool agrees_on(const std::string& want, std::size_t w, const std::string& got, std::size_t g)
+{
+    constexpr std::size_t few = 4;
+    std::size_t compared = 0;
+    while (compared < few) {
+        while (w < want.size() && want[w] == ' ') {
+            ++w;
+        }
+        while (g < got.size() && got[g] == ' ') {
+            ++g;
+        }
+        if (w == want.size() || g == got.size()) {
+            return compared > 0 || (w == want.size() && g == got.size());
+        }
+        if (want[w] != got[g]) {
+            return false;
+        }
+        ++w;
+        ++g;
+        ++compared;
+    }
+    return true;
+}
+
+// The hints that explain the difference between the screens, where a common fault does: a blank
+// or a line break inserted or left out where they first differ.
 void screen_hints(row_result& r, bool final_break_optional)
 {
     const std::string& want = r.expected;
     // Where the last line break is the terminal's, its lack is no fault.
     const std::string got = final_break_optional && !r.actual.ends_with('\n') ? r.actual + "\n" : r.actual;
     const std::size_t i = r.first_difference;
-    if (got == want + "\n") {
-        r.hints.emplace_back("one line break too many at the end");
-        return;
-    }
-    if (want == got + "\n") {
-        r.hints.emplace_back("no line break at the end: end the last line with \\n");
-        return;
-    }
-    if (i < want.size() && want[i] == ' ' && want.compare(i + 1, std::string::npos, got, i) == 0) {
+    const auto wants = [&](char c) { return i < want.size() && want[i] == c; };
+    const auto gets = [&](char c) { return i < got.size() && got[i] == c; };
+    if (wants(' ') && !gets(' ') && agrees_on(want, i + 1, got, i)) {
         r.hints.emplace_back("a blank missing where the screens first differ");
-    } else if (i < got.size() && got[i] == ' ' && got.compare(i + 1, std::string::npos, want, i) == 0) {
+    } else if (gets(' ') && !wants(' ') && agrees_on(want, i, got, i + 1)) {
         r.hints.emplace_back("a blank too many where the screens first differ");
-    } else if (i < want.size() && i < got.size() && want[i] == '\n' && got[i] != '\n') {
+    } else if (wants('\n') && i + 1 == want.size() && i == got.size()) {
+        r.hints.emplace_back("no line break at the end: end the last line with \\n");
+    } else if (gets('\n') && i + 1 == got.size() && i == want.size()) {
+        r.hints.emplace_back("one line break too many at the end");
+    } else if (wants('\n') && i < got.size() && !gets('\n') && agrees_on(want, i + 1, got, i)) {
+        // Where the program's screen ends here, the line break is no fault of its own: it may
+        // begin a message that the program never wrote.
         r.hints.emplace_back("a line break missing where the screens first differ");
-    } else if (i < want.size() && i < got.size() && got[i] == '\n' && want[i] != '\n') {
+    } else if (gets('\n') && i < want.size() && !wants('\n') && agrees_on(want, i, got, i + 1)) {
         r.hints.emplace_back("a line break too many where the screens first differ");
     }
     if (utf8_with_letters(want) && has_invalid_utf8(got)) {
@@ -259,7 +286,7 @@ std::vector<std::string> split_words(const char* value)
     return words;
 }
 
-prepared compile(const fs::path& source, const std::optional<library_place>& library)
+prepared compile(const fs::path& source, const std::string& name, const std::optional<library_place>& library)
 {
     const bool cpp = source.extension() == ".cpp";
     const char* chosen = std::getenv(cpp ? "CXX" : "CC");
@@ -268,7 +295,7 @@ prepared compile(const fs::path& source, const std::optional<library_place>& lib
                                            : std::vector<std::string>{cpp ? "c++" : "cc"};
     prepared out;
     out.build_dir = sandbox::make_folder();
-    out.executable = (fs::path(out.build_dir) / source.stem()).string();
+    out.executable = (fs::path(out.build_dir) / name).string();
     const std::string text = read_file(source);
     static const std::regex includes_console(R"(#\s*include\s*[<"](console-exercises/)?console\.hpp[>"])");
     const bool uses_console = std::regex_search(text, includes_console);
@@ -329,7 +356,8 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     return results;
 }
 
-prepared prepare(const std::string& path, const std::optional<library_place>& library)
+prepared prepare(const std::string& path, const std::string& name,
+                 const std::optional<library_place>& library)
 {
     std::error_code error;
     const fs::path given(path);
@@ -348,10 +376,10 @@ prepared prepare(const std::string& path, const std::optional<library_place>& li
             return {.error = "the folder " + path + " holds " + std::to_string(sources.size()) +
                              " source files (.c or .cpp); it must hold one"};
         }
-        return compile(sources.front(), library);
+        return compile(sources.front(), name, library);
     }
     if (is_source(given)) {
-        return compile(given, library);
+        return compile(given, name, library);
     }
     if (::access(path.c_str(), X_OK) != 0) {
         return {.error = path + " is neither an executable nor a .c or .cpp file"};

@@ -50,7 +50,9 @@ struct prepared {
 };
 
 // `path` is an executable, a .c or .cpp file, or a folder holding one source file (such as one
-// made by `start`). Sources are compiled with $CC / $CXX (else cc / c++) into a new folder.
-prepared prepare(const std::string& path, const std::optional<library_place>& library);
+// made by `start`). Sources are compiled with $CC / $CXX (else cc / c++) into a new folder, as
+// an executable named `name`: the name the program is known by in what it writes.
+prepared prepare(const std::string& path, const std::string& name,
+                 const std::optional<library_place>& library);
 
 }  // namespace console_exercises

@@ -46,7 +46,8 @@ constexpr const char* help =
     "  --junit FILE           also writes the result as JUnit XML\n"
     "  --json                 prints the result as JSON\n"
     "Exit status: 0 when every deciding row passed, 1 when one failed, 2 when the check\n"
-    "could not run (no program, a compile error) or the command line is wrong.\n";
+    "could not run (no program, a compile error), start found its folder holding something,\n"
+    "or the command line is wrong.\n";
 
 // An error in the command line or the check's setup: the message, exit status 2.
 struct refusal {
@@ -208,7 +209,7 @@ int check_command(const exercises& data, const check_options& o)
         }
     }
     const std::string path = o.path.empty() ? "./" + o.program : o.path;
-    const prepared ready = prepare(path, find_library(data));
+    const prepared ready = prepare(path, o.program, find_library(data));
     struct cleanup {
         std::string dir;
         ~cleanup() { sandbox::end(-1, dir); }

@@ -204,9 +204,14 @@ bool decides(const row_result& r, bool strict)
 void write_text(std::ostream& out, const std::vector<row_result>& results, bool colour)
 {
     const paint p{colour};
+    // The groups in a column as wide as the widest, so that the rows' names line up.
+    std::size_t width = 0;
     for (const row_result& r : results) {
-        out << (r.passed ? p("32", "passed") : p("1;31", "FAILED")) << "  " << r.group << "  " << r.name
-            << ": " << r.tries << '\n';
+        width = std::max(width, r.group.size());
+    }
+    for (const row_result& r : results) {
+        out << (r.passed ? p("32", "passed") : p("1;31", "FAILED")) << "  " << r.group
+            << std::string(width - r.group.size() + 2, ' ') << r.name << ": " << r.tries << '\n';
         if (r.passed) {
             continue;
         }

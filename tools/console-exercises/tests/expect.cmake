@@ -1,8 +1,8 @@
 # Runs a command and holds its result to what a test expects:
 #   cmake -DCOMMAND=word|word|... -DSTATUS=n [-DOUTPUT=regex|regex|...] [-DERROR=regex|...]
-#         [-DJUNIT=file] [-DJSON=on] [-DWORKDIR=dir] [-DCLEAN=dir] -P expect.cmake
+#         [-DABSENT=regex|...] [-DJUNIT=file] [-DJSON=on] [-DWORKDIR=dir] [-DCLEAN=dir] -P expect.cmake
 # OUTPUT and ERROR are regular expressions that standard output and standard error must each
-# match; JUNIT names a file the command writes that xmllint must find well-formed; JSON says
+# match; ABSENT, ones that standard output must not match; JUNIT names a file the command writes that xmllint must find well-formed; JSON says
 # that standard output must parse as JSON; CLEAN names a folder removed before the command runs.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" command "${COMMAND}")
@@ -32,6 +32,12 @@ function(expect_matches what text patterns)
 endfunction()
 expect_matches("standard output" "${out}" "${OUTPUT}")
 expect_matches("standard error" "${err}" "${ERROR}")
+string(REPLACE "|" ";" absent "${ABSENT}")
+foreach(pattern IN LISTS absent)
+    if(out MATCHES "${pattern}")
+        string(APPEND failed "standard output matches what it must not: ${pattern}\n")
+    endif()
+endforeach()
 if(JSON)
     string(JSON rows ERROR_VARIABLE json_error LENGTH "${out}" rows)
     if(json_error)
