@@ -151,11 +151,14 @@ void enter(const limits& limit, const std::string& dir)
 
     const auto cpu = static_cast<rlim_t>(limit.cpu_seconds);
     set_limit(RLIMIT_CPU, cpu, cpu + 1, "the processor time limit");
-    if (limit.memory_bytes != 0)
-        set_limit(RLIMIT_AS, limit.memory_bytes, limit.memory_bytes, "the memory limit");
+    if (limit.memory_bytes > 0) {
+        const auto memory = static_cast<rlim_t>(limit.memory_bytes);
+        set_limit(RLIMIT_AS, memory, memory, "the memory limit");
+    }
     const auto processes = static_cast<rlim_t>(limit.processes);
     set_limit(RLIMIT_NPROC, processes, processes, "the process limit");
-    set_limit(RLIMIT_FSIZE, limit.output_bytes, limit.output_bytes, "the file size limit");
+    const auto output = static_cast<rlim_t>(limit.output_bytes);
+    set_limit(RLIMIT_FSIZE, output, output, "the file size limit");
     set_limit(RLIMIT_CORE, 0, 0, "the core file limit");
 
     // Closed on exec rather than now, so that a caller's close-on-exec pipe for reporting a
@@ -185,6 +188,8 @@ void enter(const limits& limit, const std::string& dir)
 
 bool left_running(pid_t group)
 {
+    if (group <= 1)
+        return false;
     const uid_t user = run_user(group);
     bool left = false;
     each_process([&](const process& p) {
@@ -196,6 +201,13 @@ bool left_running(pid_t group)
 
 bool end(pid_t group, const std::string& dir)
 {
+    if (!dir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    // kill(-1) and kill(-0) would reach far more than the run.
+    if (group <= 1)
+        return true;
     kill(-group, SIGKILL);
     const uid_t user = run_user(group);
     if (user != 0)
@@ -209,8 +221,6 @@ bool end(pid_t group, const std::string& dir)
             kill_user(user);
         left = left_running(group);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
     return !left;
 }
 

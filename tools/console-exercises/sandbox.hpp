@@ -8,28 +8,27 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <cstddef>
 #include <string>
 
 namespace sandbox {
 
 struct limits {
     // The runner's own limit: it ends the run when the program takes longer.
-    std::chrono::milliseconds wall{5000};
+    std::chrono::milliseconds wall{10000};
     // Processor time (RLIMIT_CPU): SIGXCPU at the limit, SIGKILL a second later.
-    int cpu_seconds = 5;
+    long cpu_seconds = 10;
     // Address space (RLIMIT_AS); 0 for none. A program built with AddressSanitizer reserves
     // terabytes of address space, so a checker built that way (with its model programs) sets none.
 #if defined(__SANITIZE_ADDRESS__)
-    std::size_t memory_bytes = 0;
+    long memory_bytes = 0;
 #else
-    std::size_t memory_bytes = std::size_t{512} << 20U;
+    long memory_bytes = 1L << 30;
 #endif
     // Processes and threads of the run's user (RLIMIT_NPROC), the program itself included.
-    int processes = 32;
+    long processes = 64;
     // What the runner reads before it stops reading and ends the run; also the largest file the
     // program may write (RLIMIT_FSIZE).
-    std::size_t output_bytes = std::size_t{1} << 20U;
+    long output_bytes = 1L << 20;
 };
 
 // Makes a new empty working folder for one run (under $TMPDIR, else /tmp) and returns its path.
@@ -51,8 +50,9 @@ uid_t run_user(pid_t leader);
 
 // In the parent, after the run (its leader `group` ended or killed, reaped or not): kills the
 // process group and, under root, every process of the run's user (a child that left the group
-// with setsid included), and removes `dir` with what the program wrote there. Returns whether
-// nothing of the run is left running.
+// with setsid included), and removes `dir` with what the program wrote there. A `group` below 2
+// (no run) kills nothing; an empty `dir` removes nothing. Returns whether nothing of the run is
+// left running.
 bool end(pid_t group, const std::string& dir);
 
 // Whether a process of the run led by `group` is still there: one in its process group or, under

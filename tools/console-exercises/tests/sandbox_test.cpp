@@ -74,7 +74,7 @@ result run(const std::vector<std::string>& argv, const sandbox::limits& limit = 
             if (got <= 0)
                 break;
             r.out.append(buffer, static_cast<std::size_t>(got));
-            r.too_much_output = r.out.size() > limit.output_bytes;
+            r.too_much_output = r.out.size() > static_cast<std::size_t>(limit.output_bytes);
         }
         if (r.too_much_output)
             break;
@@ -102,7 +102,7 @@ sandbox::limits short_limits()
     sandbox::limits limit;
     limit.wall = 1500ms;
     limit.cpu_seconds = 1;
-    limit.output_bytes = std::size_t{64} << 10U;
+    limit.output_bytes = 64L << 10;
     return limit;
 }
 
@@ -141,6 +141,24 @@ TEST(Sandbox, ABackgroundChildThatLeftTheSessionIsEndedToo)
         GTEST_SKIP() << "only a run under root has a user of its own to find them by";
 }
 
+TEST(Sandbox, EndingNoRunKillsNothing)
+{
+    // A runner that never started its program has no group: kill(-1) would reach every process
+    // the checker may signal.
+    const pid_t bystander = fork();
+    if (bystander == 0) {
+        pause();
+        _exit(0);
+    }
+    EXPECT_TRUE(sandbox::end(-1, ""));
+    EXPECT_TRUE(sandbox::end(0, ""));
+    usleep(50000);
+    int status = 0;
+    EXPECT_EQ(waitpid(bystander, &status, WNOHANG), 0) << "a process outside the run was ended";
+    kill(bystander, SIGKILL);
+    waitpid(bystander, &status, 0);
+}
+
 TEST(Sandbox, ProcessorTimeIsLimited)
 {
     sandbox::limits limit = short_limits();
@@ -155,7 +173,7 @@ TEST(Sandbox, ProcessorTimeIsLimited)
 TEST(Sandbox, MemoryIsLimited)
 {
     sandbox::limits limit = short_limits();
-    limit.memory_bytes = std::size_t{128} << 20U;
+    limit.memory_bytes = 128L << 20;
     const result r = run(misbehave("memory"), limit);
     EXPECT_EQ(r.status, 3) << "malloc fails at the limit";
     EXPECT_TRUE(r.nothing_left);
