@@ -136,6 +136,13 @@ std::string make_folder()
     path += "/console-exercises-XXXXXX";
     if (mkdtemp(path.data()) == nullptr)
         throw std::system_error(errno, std::generic_category(), "cannot make a working folder in " + path);
+    // Others may pass through it but not list it: a program compiled into such a folder is then
+    // still one that a run's own user can start.
+    if (chmod(path.c_str(), 0711) != 0) {
+        const int error = errno;
+        std::filesystem::remove(path);
+        throw std::system_error(error, std::generic_category(), "cannot open up the working folder " + path);
+    }
     return path;
 }
 

@@ -31,8 +31,9 @@ struct limits {
     long output_bytes = 1L << 20;
 };
 
-// Makes a new empty working folder for one run (under $TMPDIR, else /tmp) and returns its path.
-// Throws std::system_error when it cannot.
+// Makes a new empty folder (under $TMPDIR, else /tmp), which others may pass through but not
+// list, and returns its path: a run's working folder, or one to compile a learner's program into
+// that a run's own user can then start. Throws std::system_error when it cannot.
 std::string make_folder();
 
 // In the child, after fork() (and after setsid() for a terminal), right before exec: puts the child

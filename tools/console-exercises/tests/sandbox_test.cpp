@@ -180,6 +180,18 @@ TEST(Sandbox, MemoryIsLimited)
 }
 #endif
 
+TEST(Sandbox, AProgramCompiledIntoAFolderOfItsOwnCanBeStarted)
+{
+    // As a learner's source compiled into a new folder: the run's own user must reach it.
+    const std::string build = sandbox::make_folder();
+    const std::string program = build + "/echo";
+    std::filesystem::copy_file("/bin/echo", program);
+    const result r = run({program, "started"}, short_limits());
+    std::filesystem::remove_all(build);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "started\n");
+}
+
 TEST(Sandbox, TheProgramStartsInAnEmptyFolderOfItsOwnWithOnlyTheStandardDescriptors)
 {
     // A descriptor of the checker's, not marked close-on-exec, is not passed on.
