@@ -1,4 +1,4 @@
-// A dialogue table row: a program, what is typed into it, and exactly what it must write.
+// Runs the rows of the dialogue tables (dialogues.hpp) as tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,16 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace support {
+#include "dialogues.hpp"
 
-struct dialogue {
-    std::string name;  // the test's name: letters, digits and underscores
-    std::string program;
-    std::string input;   // standard input, all of it; closed after it
-    std::string output;  // standard output, byte for byte
-    int status = 0;
-    std::string error = {};  // standard error, byte for byte
-};
+namespace support {
 
 // Runs the row's program through pipes and compares all three results.
 void expect_dialogue(const dialogue& row);

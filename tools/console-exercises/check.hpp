@@ -1,0 +1,54 @@
+// Checking one program against one exercise's rows, and making a program of what a learner hands
+// in: an executable, a C or C++ source file, or a folder holding one.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pty.hpp"
+#include "rows.hpp"
+#include "sandbox.hpp"
+
+namespace console_exercises {
+
+struct row_result {
+    std::string program = {};
+    std::string name = {};
+    std::string group = {};
+    std::string tries = {};
+    bool passed = false;
+    std::string typed = {};     // what was typed, in order; a key as a key's text, the end of input as \x04
+    std::string expected = {};  // the row's screen at the end
+    std::string actual = {};    // what the program's screen showed
+    // Where the screens first differ, or npos where they agree.
+    std::size_t first_difference = std::string::npos;
+    std::vector<std::string> hints = {};
+    int expected_status = 0;
+    ending end = {};
+};
+
+// Runs each row on a pseudo-terminal against `command` (a path, then its arguments).
+std::vector<row_result> check(const std::vector<std::string>& command, const std::vector<row>& rows,
+                              const sandbox::limits& limits = {});
+
+// Where the console library is, for a learner's source that includes console.hpp.
+struct library_place {
+    std::string include = {};  // the folder that holds console.hpp
+    std::string library = {};  // the static library
+};
+
+// A learner's hand-in made ready to run: an executable to check, or why there is none (for a
+// compile error, the compiler has already written its messages to standard error).
+struct prepared {
+    std::string executable = {};
+    std::string error = {};      // empty when there is an executable
+    std::string build_dir = {};  // a folder to remove after the check, if a source was compiled
+};
+
+// `path` is an executable, a .c or .cpp file, or a folder holding one source file (such as one
+// made by `start`). Sources are compiled with $CC / $CXX (else cc / c++) into a new folder.
+prepared prepare(const std::string& path, const std::optional<library_place>& library);
+
+}  // namespace console_exercises

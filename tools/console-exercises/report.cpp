@@ -1,0 +1,273 @@
+#include "report.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace console_exercises {
+namespace {
+
+// A typed line longer than this is shown shortened, with its length.
+constexpr std::size_t longest_shown = 80;
+// Lines of a screen shown before the first difference.
+constexpr std::size_t context_lines = 8;
+
+std::string hex(unsigned char c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "\\x%02X", c);
+    return text;
+}
+
+std::size_t utf8_length(std::string_view text, std::size_t i)
+{
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) {
+            return lines;
+        }
+        at = end + 1;
+    }
+}
+
+struct paint {
+    bool on;
+    std::string operator()(const char* code, const std::string& text) const
+    {
+        return on ? std::string("\x1b[") + code + "m" + text + "\x1b[0m" : text;
+    }
+};
+
+// What was typed, a line each: a long line shortened with its length, a key and the end of input
+// by name.
+void write_typed(std::ostream& out, const std::string& typed)
+{
+    out << "    typed:\n";
+    if (typed.empty()) {
+        out << "      (nothing)\n";
+        return;
+    }
+    std::size_t at = 0;
+    while (at < typed.size()) {
+        std::size_t end = typed.find_first_of("\n\x04", at);
+        std::string line = typed.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        std::string shown_line;
+        if (line.size() > longest_shown) {
+            shown_line = shown(line.substr(0, 40), false) + "..." +
+                         shown(line.substr(line.size() - 10), false) + "  (" + std::to_string(line.size()) +
+                         " characters)";
+        } else {
+            shown_line = shown(line, false);
+        }
+        if (end != std::string::npos && typed[end] == '\x04') {
+            out << "      | " << shown_line << (line.empty() ? "" : "  (no Enter)")
+                << "(Ctrl-D: end of input)\n";
+        } else if (end == std::string::npos) {
+            out << "      | " << shown_line << "  (no Enter)\n";
+        } else {
+            out << "      | " << shown_line << '\n';
+        }
+        at = end == std::string::npos ? typed.size() : end + 1;
+    }
+}
+
+// The screen's lines up to a few past the difference, the first differing line marked below.
+void write_screen(std::ostream& out, const char* title, const std::string& screen, std::size_t difference,
+                  const paint& p)
+{
+    out << "    " << title << ":\n";
+    const std::vector<std::string> lines = lines_of(screen);
+    std::size_t line_of_difference = lines.size();
+    std::size_t column = 0;
+    if (difference != std::string::npos) {
+        const std::string before = screen.substr(0, std::min(difference, screen.size()));
+        line_of_difference = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        const std::size_t line_start = before.rfind('\n') == std::string::npos ? 0 : before.rfind('\n') + 1;
+        column = shown(before.substr(line_start), false).size();
+    }
+    const std::size_t first = line_of_difference > context_lines ? line_of_difference - context_lines : 0;
+    const std::size_t last = std::min(lines.size(), line_of_difference + 3);
+    if (first > 0) {
+        out << "      (" << first << " lines before)\n";
+    }
+    for (std::size_t i = first; i < last; ++i) {
+        const bool ends_line = i + 1 < lines.size();
+        out << "      | " << shown(lines[i], false)
+            << (ends_line ? "" : p("2", "   (no line break at the end)")) << '\n';
+        if (i == line_of_difference) {
+            out << "        " << std::string(column, ' ') << p("1;31", "^ first difference") << '\n';
+        }
+    }
+    if (last < lines.size()) {
+        out << "      (" << lines.size() - last << " lines after)\n";
+    }
+}
+
+std::string xml(std::string_view text)
+{
+    std::string out;
+    for (const char c : shown(text)) {
+        switch (c) {
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string failure_text(const row_result& r)
+{
+    std::string text;
+    for (const std::string& hint : r.hints) {
+        text += "hint: " + hint + "\n";
+    }
+    text +=
+        "typed:\n" + r.typed + "\nexpected screen:\n" + r.expected + "\nactual screen:\n" + r.actual + "\n";
+    return text;
+}
+
+}  // namespace
+
+std::string shown(std::string_view text, bool keep_breaks)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += keep_breaks ? "\n" : "\\n";
+            ++i;
+        } else if (c < 0x20 || c == 0x7F) {
+            out += hex(c);
+            ++i;
+        } else if (const std::size_t length = utf8_length(text, i); length == 0) {
+            out += hex(c);
+            ++i;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+bool decides(const row_result& r, bool strict)
+{
+    return strict || r.group == "exercise";
+}
+
+void write_text(std::ostream& out, const std::vector<row_result>& results, bool colour)
+{
+    const paint p{colour};
+    for (const row_result& r : results) {
+        out << (r.passed ? p("32", "passed") : p("1;31", "FAILED")) << "  " << r.group << "  " << r.name
+            << ": " << r.tries << '\n';
+        if (r.passed) {
+            continue;
+        }
+        write_typed(out, r.typed);
+        write_screen(out, "expected screen", r.expected, r.first_difference, p);
+        write_screen(out, "the program's screen", r.actual, r.first_difference, p);
+        if (r.end.status != r.expected_status || r.end.signal != 0) {
+            out << "    exit status: " << r.end.status << " (expected " << r.expected_status << ")\n";
+        }
+        for (const std::string& hint : r.hints) {
+            out << "    " << p("33", "hint: ") << hint << '\n';
+        }
+    }
+    for (const std::string& group : groups) {
+        std::size_t all = 0;
+        std::size_t passed = 0;
+        for (const row_result& r : results) {
+            all += r.group == group ? 1 : 0;
+            passed += r.group == group && r.passed ? 1 : 0;
+        }
+        if (all > 0) {
+            out << group << ": " << passed << " of " << all << " passed\n";
+        }
+    }
+}
+
+void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results)
+{
+    const auto failures =
+        std::count_if(results.begin(), results.end(), [](const auto& r) { return !r.passed; });
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<testsuites name=\"console-exercises\" tests=\"" << results.size() << "\" failures=\"" << failures
+        << "\">\n"
+        << "  <testsuite name=\"" << xml(program) << "\" tests=\"" << results.size() << "\" failures=\""
+        << failures << "\">\n";
+    for (const row_result& r : results) {
+        out << "    <testcase classname=\"" << xml(program + "." + r.group) << "\" name=\"" << xml(r.name)
+            << "\">";
+        if (!r.passed) {
+            out << "\n      <failure message=\""
+                << xml(r.hints.empty() ? "the screens differ" : r.hints.front()) << "\">"
+                << xml(failure_text(r)) << "</failure>\n    ";
+        }
+        out << "</testcase>\n";
+    }
+    out << "  </testsuite>\n</testsuites>\n";
+}
+
+void write_json(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
+                bool strict)
+{
+    using json = nlohmann::json;
+    json doc;
+    doc["program"] = program;
+    doc["passed"] = std::all_of(results.begin(), results.end(),
+                                [strict](const row_result& r) { return r.passed || !decides(r, strict); });
+    doc["rows"] = json::array();
+    for (const row_result& r : results) {
+        json row = {{"name", r.name},
+                    {"group", r.group},
+                    {"tries", r.tries},
+                    {"passed", r.passed},
+                    {"decides", decides(r, strict)},
+                    {"typed", r.typed},
+                    {"expected", r.expected},
+                    {"actual", r.actual},
+                    {"hints", r.hints},
+                    {"status", r.end.status},
+                    {"expected_status", r.expected_status},
+                    {"signal", r.end.signal},
+                    {"timed_out", r.end.timed_out},
+                    {"still_waiting", r.end.still_waiting}};
+        row["first_difference"] =
+            r.first_difference == std::string::npos ? json(nullptr) : json(r.first_difference);
+        doc["rows"].push_back(row);
+    }
+    out << doc.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace console_exercises

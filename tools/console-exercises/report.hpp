@@ -1,0 +1,28 @@
+// A check's results as a learner reads them on the terminal, as JUnit XML for a class
+// repository's CI, and as JSON for other tools.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "check.hpp"
+
+namespace console_exercises {
+
+// Whether the row decides the exit status: the exercise rows, or with --strict all.
+bool decides(const row_result& r, bool strict);
+
+// One line a row; for a failed row what was typed, both screens with the first difference
+// marked, and the hints. Colour where `colour` says.
+void write_text(std::ostream& out, const std::vector<row_result>& results, bool colour);
+
+void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results);
+void write_json(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
+                bool strict);
+
+// Text with every byte that does not show written as \xHH (line breaks kept, or as `\n` when
+// `keep_breaks` is false), and bytes that are not UTF-8 too.
+std::string shown(std::string_view text, bool keep_breaks = true);
+
+}  // namespace console_exercises
