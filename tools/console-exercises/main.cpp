@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "check.hpp"
+#include "class_check.hpp"
 #include "report.hpp"
 #include "rows.hpp"
 
@@ -28,6 +29,7 @@ constexpr const char* usage =
     "       console-exercises show PROGRAM\n"
     "       console-exercises start PROGRAM [DIR]\n"
     "       console-exercises check PROGRAM [PATH] [--strict] [--group NAME] [--junit FILE] [--json]\n"
+    "       console-exercises check PROGRAM --class DIR [--html FILE] [--csv FILE] [--strict] [--group NAME]\n"
     "       console-exercises --help | --version\n";
 
 constexpr const char* help =
@@ -44,8 +46,15 @@ constexpr const char* help =
     "  --group NAME           only the rows of one group: exercise, turkish, \"bad input\"\n"
     "  --junit FILE           also writes the result as JUnit XML\n"
     "  --json                 prints the result as JSON\n"
+    "  --class DIR            checks every learner's submission in DIR (a folder, a .c or\n"
+    "                         .cpp file or an executable each, named after the learner):\n"
+    "                         a table of learners by rows, in Markdown\n"
+    "  --html FILE            with --class: also the table as a page, failed rows one click away\n"
+    "  --csv FILE             with --class: also the table for a spreadsheet\n"
     "Exit status: 0 when every deciding row passed, 1 when one failed, 2 when the check\n"
-    "could not run (no program, a compile error) or the command line is wrong.\n";
+    "could not run (no program, a compile error) or the command line is wrong. With --class:\n"
+    "0 when every learner passed every deciding row, 1 when one did not (or did not compile),\n"
+    "2 when there is nothing to check or a report cannot be written.\n";
 
 // An error in the command line or the check's setup: the message, exit status 2.
 struct refusal {
@@ -194,6 +203,9 @@ struct check_options {
     std::string group;
     std::string junit;
     bool json = false;
+    std::string class_dir;
+    std::string html;
+    std::string csv;
 };
 
 int check_command(const exercises& data, const check_options& o)
@@ -204,6 +216,10 @@ int check_command(const exercises& data, const check_options& o)
         if (r.program == o.program && (o.group.empty() || r.group == o.group)) {
             rows.push_back(r);
         }
+    }
+    if (!o.class_dir.empty()) {
+        return class_report::class_command(rows, {o.program, o.class_dir, o.html, o.csv, o.strict}, find_library(data),
+                                           std::cout);
     }
     const std::string path = o.path.empty() ? "./" + o.program : o.path;
     const prepared ready = prepare(path, find_library(data));
@@ -259,7 +275,7 @@ int run(const std::vector<std::string>& args)
     check_options o;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool takes_value = a == "--group" || a == "--junit";
+        const bool takes_value = a == "--group" || a == "--junit" || a == "--class" || a == "--html" || a == "--csv";
         if (takes_value && i + 1 >= args.size()) {
             throw refusal{a + " needs a value\n" + usage};
         }
@@ -274,6 +290,12 @@ int run(const std::vector<std::string>& args)
             }
         } else if (command == "check" && a == "--junit") {
             o.junit = args[++i];
+        } else if (command == "check" && a == "--class") {
+            o.class_dir = args[++i];
+        } else if (command == "check" && a == "--html") {
+            o.html = args[++i];
+        } else if (command == "check" && a == "--csv") {
+            o.csv = args[++i];
         } else if (a.starts_with("-") && a != "-") {
             throw refusal{"unknown option " + a + " for " + command + "\n" + usage};
         } else {
@@ -299,7 +321,13 @@ int run(const std::vector<std::string>& args)
         return start(load_data(), words[0], words.size() > 1 ? words[1] : "");
     }
     if (command == "check") {
-        expect_words(1, 2);
+        expect_words(1, o.class_dir.empty() ? 2 : 1);
+        if (o.class_dir.empty() && (!o.html.empty() || !o.csv.empty())) {
+            throw refusal{"--html and --csv go with --class\n" + std::string(usage)};
+        }
+        if (!o.class_dir.empty() && (o.json || !o.junit.empty())) {
+            throw refusal{"--class writes its report as Markdown, --html and --csv\n" + std::string(usage)};
+        }
         o.program = words[0];
         o.path = words.size() > 1 ? words[1] : "";
         return check_command(load_data(), o);

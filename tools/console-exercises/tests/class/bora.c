@@ -5,7 +5,7 @@ int main(void)
 {
     int numbers[5];
     int sum = 0;
-    for (int i = 1; i <= 5; i++) {
+    for (int i = 1; i < 5; i++) {
         printf("%d.sayi = ", i);
         scanf("%d", &numbers[i - 1]);
         sum = sum + numbers[i - 1];

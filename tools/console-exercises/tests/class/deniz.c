@@ -16,6 +16,6 @@ int main(void)
     while (i > 0) {
         sum = sum + 0;
     }
-    printf("Sum is %d", sum);
+    printf("Sum is %d\n", sum);
     return 0;
 }
