@@ -39,8 +39,11 @@ std::vector<std::string> running_under(const fs::path& dir)
             continue;
         for (const char* link : {"exe", "cwd"}) {
             const std::string target = fs::read_symlink(entry.path() / link, error).string();
-            if (!error && target.starts_with(dir.string()))
-                found.push_back(pid + " " + target);
+            if (error || !target.starts_with(dir.string()))
+                continue;
+            std::string what = pid;
+            what.append(": ").append(target);
+            found.push_back(what);
         }
     }
     return found;
