@@ -134,10 +134,10 @@ row record(const support::dialogue& d, const std::string& bin)
                                  "; the table says " + std::to_string(d.status));
     }
     r.screen = run.screen();
-    // The last line of the program's own output, which the terminal ended at exit.
-    const std::string last_line = d.output.substr(d.output.rfind('\n') + 1);
-    r.final_break_optional = !d.output.empty() && !d.output.ends_with('\n') && d.error.empty() &&
-                             r.screen.ends_with(last_line + "\n");
+    // The program's own output does not end its last line, which the terminal ended at exit. (On
+    // the screen that line may be split by what was typed: "5.sayi = 5\nSum is 15".)
+    r.final_break_optional =
+        !d.output.empty() && !d.output.ends_with('\n') && d.error.empty() && r.screen.ends_with('\n');
     // By rule: the library's answers to bad input, then Turkish letters, then the exercise.
     const bool early_end = ended_input && !ended_by_end_of_input.contains(d.program);
     if (d.status != 0 || !d.error.empty() || early_end) {

@@ -1,8 +1,6 @@
 // console-exercises: the thirty exercises for a learner to do. Lists them, shows an exercise's
 // page, starts a folder for one's own solution, and checks a program against the exercise's rows
 // on a pseudo-terminal, the way a person would type into it.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 
 #include "check.hpp"
 #include "class_check.hpp"
+#include "command_platform.hpp"
 #include "report.hpp"
 #include "rows.hpp"
 
@@ -29,7 +28,8 @@ constexpr const char* usage =
     "       console-exercises show PROGRAM\n"
     "       console-exercises start PROGRAM [DIR]\n"
     "       console-exercises check PROGRAM [PATH] [--strict] [--group NAME] [--junit FILE] [--json]\n"
-    "       console-exercises check PROGRAM --class DIR [--html FILE] [--csv FILE] [--strict] [--group NAME]\n"
+    "       console-exercises check PROGRAM --class DIR [--html FILE] [--csv FILE] [--strict] [--group "
+    "NAME]\n"
     "       console-exercises --help | --version\n";
 
 constexpr const char* help =
@@ -63,9 +63,8 @@ struct refusal {
 
 fs::path own_folder()
 {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) {
+    const fs::path self = platform::own_path();
+    if (self.empty()) {
         throw refusal{"cannot find where this command is installed"};
     }
     return self.parent_path();
@@ -140,17 +139,8 @@ int list(const exercises& data)
 int show(const exercises& data, const std::string& name)
 {
     const program_info& p = find_program(data, name);
-    if (::isatty(STDOUT_FILENO) != 0) {
-        const char* pager = std::getenv("PAGER");
-        const std::string command = pager != nullptr && *pager != '\0' ? pager : "less";
-        std::FILE* to = ::popen(command.c_str(), "w");
-        if (to != nullptr) {
-            std::fwrite(p.page.data(), 1, p.page.size(), to);
-            const int status = ::pclose(to);
-            if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) != 127) {
-                return 0;
-            }
-        }
+    if (platform::output_is_terminal() && platform::page(p.page)) {
+        return 0;
     }
     std::cout << p.page << std::flush;
     return 0;
@@ -218,8 +208,8 @@ int check_command(const exercises& data, const check_options& o)
         }
     }
     if (!o.class_dir.empty()) {
-        return class_report::class_command(rows, {o.program, o.class_dir, o.html, o.csv, o.strict}, find_library(data),
-                                           std::cout);
+        return class_report::class_command(rows, {o.program, o.class_dir, o.html, o.csv, o.strict},
+                                           find_library(data), std::cout);
     }
     const std::string path = o.path.empty() ? "./" + o.program : o.path;
     const prepared ready = prepare(path, find_library(data));
@@ -236,7 +226,7 @@ int check_command(const exercises& data, const check_options& o)
     }
     const std::vector<row_result> results = check({ready.executable}, rows);
     const char* no_color = std::getenv("NO_COLOR");
-    const bool colour = ::isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
+    const bool colour = platform::output_is_terminal() && (no_color == nullptr || *no_color == '\0');
     if (o.json) {
         write_json(std::cout, o.program, results, o.strict);
     } else {
@@ -275,7 +265,8 @@ int run(const std::vector<std::string>& args)
     check_options o;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool takes_value = a == "--group" || a == "--junit" || a == "--class" || a == "--html" || a == "--csv";
+        const bool takes_value =
+            a == "--group" || a == "--junit" || a == "--class" || a == "--html" || a == "--csv";
         if (takes_value && i + 1 >= args.size()) {
             throw refusal{a + " needs a value\n" + usage};
         }

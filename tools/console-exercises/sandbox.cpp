@@ -146,7 +146,7 @@ std::string make_folder()
     return path;
 }
 
-uid_t run_user(pid_t leader)
+unsigned run_user(pid_t leader)
 {
     return as_root() ? first_run_user + static_cast<uid_t>(leader) : 0;
 }

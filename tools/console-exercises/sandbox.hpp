@@ -47,7 +47,7 @@ std::string make_folder();
 void enter(const limits& limit, const std::string& dir);
 
 // The user a run of the child `leader` becomes under root; 0 when the checker is not root.
-uid_t run_user(pid_t leader);
+unsigned run_user(pid_t leader);
 
 // In the parent, after the run (its leader `group` ended or killed, reaped or not): kills the
 // process group and, under root, every process of the run's user (a child that left the group
