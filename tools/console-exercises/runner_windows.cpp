@@ -110,7 +110,7 @@ pipe_run run(const std::string& executable, const std::string& input, const sand
     // itself waits there until the time limit, not for the keys of whoever runs the check.
     std::string line = command_line(executable);
     PROCESS_INFORMATION process{};
-    const DWORD flags = CREATE_SUSPENDED | CREATE_NEW_CONSOLE | EXTENDED_STARTUPINFO_PRESENT;
+    const DWORD flags = CREATE_SUSPENDED | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT;
     const std::string folder = dir.string();
     if (!CreateProcessA(executable.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
                         folder.c_str(), &start.StartupInfo, &process)) {
@@ -165,6 +165,9 @@ pipe_run run(const std::string& executable, const std::string& input, const sand
             if (!ReadFile(out_read.h, buffer, sizeof buffer, &got, nullptr) || got == 0)
                 break;
             r.output.append(buffer, got);
+            // A console shows CR LF as a line break, and a C program's text mode writes it so.
+            for (std::size_t at = r.output.find("\r\n"); at != std::string::npos; at = r.output.find("\r\n", at))
+                r.output.erase(at, 1);
             if (r.output.size() > static_cast<std::size_t>(limit.output_bytes)) {
                 r.too_much_output = true;
                 break;

@@ -1,0 +1,36 @@
+# Runs the Windows command under wine with the words in `args` (separated by `|`), and checks its
+# exit status (`status`), that its output holds each of `expect` (separated by `|`), that it took
+# less than `seconds`, and that no program named `gone` is left running afterwards.
+string(REPLACE "|" ";" words "${args}")
+string(TIMESTAMP start "%s")
+execute_process(
+    COMMAND env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX=${prefix} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+            ${wine} ${command} ${words}
+    INPUT_FILE /dev/null
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    RESULT_VARIABLE got
+    TIMEOUT 240)
+string(TIMESTAMP end "%s")
+math(EXPR took "${end} - ${start}")
+message("${out}${err}")
+if(NOT got STREQUAL status)
+    message(FATAL_ERROR "exit status ${got}, expected ${status}")
+endif()
+string(REPLACE "|" ";" expected "${expect}")
+foreach(text IN LISTS expected)
+    string(FIND "${out}" "${text}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "the output lacks: ${text}")
+    endif()
+endforeach()
+if(took GREATER_EQUAL seconds)
+    message(FATAL_ERROR "took ${took} s, the bound is ${seconds} s")
+endif()
+if(gone)
+    execute_process(COMMAND ps -eo args OUTPUT_VARIABLE running)
+    string(FIND "${running}" "${gone}" left)
+    if(NOT left EQUAL -1)
+        message(FATAL_ERROR "${gone} is still running:\n${running}")
+    endif()
+endif()
