@@ -8,6 +8,20 @@ namespace {
 
 using support::dialogue;
 
+// The rows of `program` for a table of cases: each case's name, what it types and what the
+// program then writes.
+template <typename Case, typename Typed, typename Written>
+std::vector<dialogue> rows_of(const std::string& program, const std::vector<Case>& cases, Typed typed,
+                              Written written)
+{
+    std::vector<dialogue> rows;
+    rows.reserve(cases.size());
+    for (const Case& c : cases) {
+        rows.push_back({c.name, program, typed(c), written(c)});
+    }
+    return rows;
+}
+
 // The calculator's prompts, which every run writes once both operands are read.
 const std::string calculator_prompts = "\nEnter a algebraic operation:a:\nb:";
 
@@ -47,13 +61,9 @@ struct count_case {
 
 std::vector<dialogue> digit_counts(const std::vector<count_case>& cases)
 {
-    std::vector<dialogue> rows;
-    rows.reserve(cases.size());
-    for (const count_case& c : cases) {
-        rows.push_back({c.name, "digit-counter", c.input + "\n",
-                        "Enter a number : Basamak Sayisi : " + std::to_string(c.count)});
-    }
-    return rows;
+    return rows_of(
+        "digit-counter", cases, [](const count_case& c) { return c.input + "\n"; },
+        [](const count_case& c) { return "Enter a number : Basamak Sayisi : " + std::to_string(c.count); });
 }
 
 const std::vector<dialogue> digit_counter = digit_counts({
@@ -129,27 +139,18 @@ std::string typed(const power_case& c)
 
 std::vector<dialogue> loop_powers(const std::vector<power_case>& cases)
 {
-    std::vector<dialogue> rows;
-    rows.reserve(cases.size());
-    for (const power_case& c : cases) {
-        rows.push_back(
-            {c.name, "power-loop", typed(c),
-             "Enter first number : \nEnter second number : pow(x,y) = " + std::to_string(c.power)});
-    }
-    return rows;
+    return rows_of("power-loop", cases, typed, [](const power_case& c) {
+        return "Enter first number : \nEnter second number : pow(x,y) = " + std::to_string(c.power);
+    });
 }
 
 const std::string function_prompts = "Enter first number : Enter second number :";
 
 std::vector<dialogue> function_powers(const std::vector<power_case>& cases)
 {
-    std::vector<dialogue> rows;
-    rows.reserve(cases.size());
-    for (const power_case& c : cases) {
-        rows.push_back(
-            {c.name, "power-function", typed(c), function_prompts + "Pow(x,y) = " + std::to_string(c.power)});
-    }
-    return rows;
+    return rows_of("power-function", cases, typed, [](const power_case& c) {
+        return function_prompts + "Pow(x,y) = " + std::to_string(c.power);
+    });
 }
 
 template <typename T>
@@ -243,13 +244,11 @@ const std::string equation_prompt = "Please enter three numbers for equation : \
 
 std::vector<dialogue> roots(const std::vector<root_case>& cases)
 {
-    std::vector<dialogue> rows;
-    rows.reserve(cases.size());
-    for (const root_case& c : cases) {
-        rows.push_back({c.name, "quadratic-root", c.coefficients + "\n",
-                        equation_prompt + "a.x^2 + b.x + c denkleminin koku : " + std::to_string(c.root)});
-    }
-    return rows;
+    return rows_of(
+        "quadratic-root", cases, [](const root_case& c) { return c.coefficients + "\n"; },
+        [](const root_case& c) {
+            return equation_prompt + "a.x^2 + b.x + c denkleminin koku : " + std::to_string(c.root);
+        });
 }
 
 dialogue no_root(const std::string& name, const std::string& coefficients, const std::string& error)

@@ -1,5 +1,7 @@
 #include "check.hpp"
 
+#include "screens.hpp"
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,8 +15,6 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-
-extern char** environ;
 
 namespace console_exercises {
 namespace {
@@ -112,7 +112,7 @@ void screen_hints(row_result& r)
             "Windows-1254 bytes on a UTF-8 terminal: the program writes Turkish letters in a Windows code "
             "page; "
             "this terminal shows UTF-8");
-    } else if (utf8_with_letters(r.typed + want) && is_digit(want, i) && is_digit(got, i)) {
+    } else if (utf8_with_letters(want) && is_digit(want, i) && is_digit(got, i)) {
         r.hints.emplace_back(
             "bytes counted where the exercise counts letters: in UTF-8 a Turkish letter such as \"ğ\" is two "
             "bytes, and counts as one letter");
@@ -166,7 +166,8 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
             run.pump(5ms);
             const bool waits = run.waits_for_input();
             if (s.what == step::kind::key) {
-                ready = !run.canonical() && (waits || run.screen() == s.before);
+                ready =
+                    !run.canonical() && (waits || compare(s.before, run.screen(), rw.page) == match::same);
                 if (!ready && waits) {
                     run.settle(50ms);
                     if (run.waits_for_input() && run.canonical()) {
@@ -175,7 +176,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
                     }
                 }
             } else {
-                ready = run.screen() == s.before;
+                ready = compare(s.before, run.screen(), rw.page) == match::same;
                 if (!ready && waits) {
                     run.settle(15ms);
                     ready = run.waits_for_input();
@@ -186,19 +187,25 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
             break;
         }
         run.type(s.text);
-        r.typed += s.text;
+        r.typed.push_back(s);
         if (s.what == step::kind::line && !s.text.ends_with('\n')) {
             run.expect_no_wake();
         }
     }
     r.end = run.finish(waiting_limit);
     r.actual = run.screen();
+    std::size_t difference = std::string::npos;
     const bool same_screen =
-        r.actual == r.expected || (rw.final_break_optional && r.actual + "\n" == r.expected);
+        compare(r.expected, r.actual, rw.page, &difference) == match::same ||
+        (rw.final_break_optional && compare(r.expected, r.actual + "\n", rw.page) == match::same);
     if (!same_screen) {
-        const auto [at, unused] =
-            std::mismatch(r.expected.begin(), r.expected.end(), r.actual.begin(), r.actual.end());
-        r.first_difference = static_cast<std::size_t>(at - r.expected.begin());
+        if (rw.page) {
+            r.first_difference = difference == std::string::npos ? r.actual.size() : difference;
+        } else {
+            const auto [at, unused] =
+                std::mismatch(r.expected.begin(), r.expected.end(), r.actual.begin(), r.actual.end());
+            r.first_difference = static_cast<std::size_t>(at - r.expected.begin());
+        }
     }
     r.passed = same_screen && r.end.signal == 0 && !r.end.timed_out && !r.end.still_waiting &&
                !r.end.too_much_output && r.end.status == rw.status && !waited_for_enter;
@@ -213,6 +220,7 @@ int run_compiler(const std::vector<std::string>& command)
 {
     std::vector<std::string> words = command;
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& word : words) {
         argv.push_back(word.data());
     }
@@ -275,6 +283,9 @@ prepared compile(const fs::path& source, const std::optional<library_place>& lib
             return out;
         }
         command.push_back("-I" + library->include);
+        for (const std::string& flag : split_words(library->flags.c_str())) {
+            command.push_back(flag);
+        }
     }
     command.push_back(source.string());
     if (uses_console) {
@@ -295,8 +306,16 @@ prepared compile(const fs::path& source, const std::optional<library_place>& lib
 }  // namespace
 
 std::vector<row_result> check(const std::vector<std::string>& command, const std::vector<row>& rows,
-                              const sandbox::limits& limits)
+                              const sandbox::limits& limits_given)
 {
+    // A program built with AddressSanitizer reserves terabytes of address space for its shadow
+    // memory and cannot start under a limit on it: it goes without that one limit.
+    sandbox::limits limits = limits_given;
+    static const std::string asan = "__asan_init";
+    const std::string binary = read_file(command.front());
+    if (std::search(binary.begin(), binary.end(), asan.begin(), asan.end()) != binary.end()) {
+        limits.memory_bytes = 0;
+    }
     std::vector<row_result> results;
     results.reserve(rows.size());
     for (const row& rw : rows) {

@@ -19,9 +19,9 @@ struct row_result {
     std::string group = {};
     std::string tries = {};
     bool passed = false;
-    std::string typed = {};     // what was typed, in order; a key as a key's text, the end of input as \x04
-    std::string expected = {};  // the row's screen at the end
-    std::string actual = {};    // what the program's screen showed
+    std::vector<step> typed = {};  // what was typed, in order
+    std::string expected = {};     // the row's screen at the end
+    std::string actual = {};       // what the program's screen showed
     // Where the screens first differ, or npos where they agree.
     std::size_t first_difference = std::string::npos;
     std::vector<std::string> hints = {};
@@ -31,12 +31,13 @@ struct row_result {
 
 // Runs each row on a pseudo-terminal against `command` (a path, then its arguments).
 std::vector<row_result> check(const std::vector<std::string>& command, const std::vector<row>& rows,
-                              const sandbox::limits& limits = {});
+                              const sandbox::limits& limits_given = {});
 
 // Where the console library is, for a learner's source that includes console.hpp.
 struct library_place {
     std::string include = {};  // the folder that holds console.hpp
     std::string library = {};  // the static library
+    std::string flags = {};    // what the compiler needs besides, for a build tree's library
 };
 
 // A learner's hand-in made ready to run: an executable to check, or why there is none (for a

@@ -6,7 +6,13 @@
 // programs to the tables through pipes.
 //
 // usage: export-rows --version V --programs programs.tsv --bin DIR --pages DIR
-//                    --include DIR --library FILE --out FILE
+//                    --root BUILD-DIR --include DIR --library FILE --out FILE [--launcher WORD|WORD...]
+//                    [--flags "COMPILER FLAGS"]
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -18,6 +24,7 @@
 
 #include "pty.hpp"
 #include "rows.hpp"
+#include "screens.hpp"
 #include "support/dialogues.hpp"
 
 namespace {
@@ -56,12 +63,8 @@ std::vector<std::string> lines_of(const std::string& input)
 
 bool has_non_ascii(const std::string& text)
 {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 // What the row's name says it tries: its words, without the program's name.
@@ -82,7 +85,7 @@ std::string tries_of(const support::dialogue& d)
 }
 
 // Runs the row's model program on a terminal; throws where it does not end as the row says.
-row record(const support::dialogue& d, const std::string& bin)
+row record(const support::dialogue& d, const std::string& bin, const std::vector<std::string>& launcher)
 {
     row r;
     r.program = d.program;
@@ -90,8 +93,13 @@ row record(const support::dialogue& d, const std::string& bin)
     r.tries = tries_of(d);
     r.status = d.status;
     const std::vector<std::string> lines = lines_of(d.input);
+    // The model programs are this build's own; a sanitizer's build of them reserves terabytes of
+    // address space.
     sandbox::limits limits;
-    pty_run run({bin + "/" + d.program}, limits);
+    limits.memory_bytes = 0;
+    std::vector<std::string> command = launcher;
+    command.push_back(bin + "/" + d.program);
+    pty_run run(command, limits);
     std::size_t next = 0;
     int ends = 0;
     bool ended_input = false;
@@ -134,10 +142,15 @@ row record(const support::dialogue& d, const std::string& bin)
                                  "; the table says " + std::to_string(d.status));
     }
     r.screen = run.screen();
-    // The program's own output does not end its last line, which the terminal ended at exit. (On
-    // the screen that line may be split by what was typed: "5.sayi = 5\nSum is 15".)
-    r.final_break_optional =
-        !d.output.empty() && !d.output.ends_with('\n') && d.error.empty() && r.screen.ends_with('\n');
+    // The screen's last line break is the terminal's where the program's own output does not end
+    // with one: the console library ends the line at exit, and a program may leave it out.
+    if (!d.output.ends_with('\n') && d.error.empty() && r.screen.ends_with('\n')) {
+        const std::size_t start = r.screen.rfind('\n', r.screen.size() - 2);
+        const std::string last_line =
+            r.screen.substr(start == std::string::npos ? 0 : start + 1,
+                            r.screen.size() - 1 - (start == std::string::npos ? 0 : start + 1));
+        r.final_break_optional = !last_line.empty() && d.output.ends_with(last_line);
+    }
     // By rule: the library's answers to bad input, then Turkish letters, then the exercise.
     const bool early_end = ended_input && !ended_by_end_of_input.contains(d.program);
     if (d.status != 0 || !d.error.empty() || early_end) {
@@ -150,6 +163,144 @@ row record(const support::dialogue& d, const std::string& bin)
     return r;
 }
 
+// What the program writes to standard output through pipes with `input` typed ahead: a short
+// input, written whole before the output is read.
+std::string piped_output(std::vector<std::string> command, const std::string& input)
+{
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (auto& word : command) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int in[2];
+    int out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        for (const int fd : {in[0], in[1], out[0], out[1], null}) {
+            ::close(fd);
+        }
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    static_cast<void>(::write(in[1], input.data(), input.size()));
+    ::close(in[1]);
+    std::string written;
+    char chunk[4096];
+    for (ssize_t got = 0; (got = ::read(out[0], chunk, sizeof chunk)) > 0;) {
+        written.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    ::waitpid(pid, nullptr, 0);
+    return written;
+}
+
+// The transcript blocks of a page: the lines between "```transcript" and "```".
+std::vector<std::vector<std::string>> blocks_of(const std::string& page)
+{
+    std::istringstream in(page);
+    std::vector<std::vector<std::string>> blocks;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!inside && line == "```transcript") {
+            inside = true;
+            blocks.emplace_back();
+        } else if (inside && line == "```") {
+            inside = false;
+        } else if (inside) {
+            blocks.back().push_back(line);
+        }
+    }
+    return blocks;
+}
+
+// A page's transcript as a row (docs/programs/README.md tells its marks): «line» typed with
+// Enter and echoed, ‹key› a key, ‹Ctrl-D› the end of input, {0-99} a number that varies, and the
+// shell's prompt $ where the program leaves the cursor.
+row page_row(const program_info& p, const std::vector<std::string>& lines, int number, const std::string& bin,
+             const std::vector<std::string>& launcher)
+{
+    const std::string open_typed = "\u00ab";
+    const std::string close_typed = "\u00bb";
+    const std::string open_key = "\u2039";
+    const std::string close_key = "\u203a";
+    const std::string start = "$ " + open_typed + p.name + close_typed;
+    if (lines.empty() || lines[0] != start) {
+        throw std::runtime_error("a transcript on the page of " + p.name + " does not start with " + start);
+    }
+    std::string body;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        body += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+    }
+    if (!body.ends_with('$')) {
+        throw std::runtime_error("a transcript on the page of " + p.name + " does not end with $");
+    }
+    body.pop_back();
+    row r;
+    r.program = p.name;
+    r.name = number == 1 ? "page" : "page_" + std::to_string(number);
+    r.tries = number == 1 ? "the page's transcript" : "the page's transcript " + std::to_string(number);
+    r.page = true;
+    std::string screen;
+    std::size_t at = 0;
+    bool ended_input = false;
+    while (at < body.size()) {
+        const std::size_t next = std::min(body.find(open_typed, at), body.find(open_key, at));
+        screen += body.substr(at, next - at);
+        if (next == std::string::npos) {
+            break;
+        }
+        const bool typed = body.compare(next, open_typed.size(), open_typed) == 0;
+        const std::string& open = typed ? open_typed : open_key;
+        const std::string& close = typed ? close_typed : close_key;
+        const std::size_t end = body.find(close, next);
+        if (end == std::string::npos) {
+            throw std::runtime_error("an unclosed mark on the page of " + p.name);
+        }
+        const std::string inner = body.substr(next + open.size(), end - next - open.size());
+        at = end + close.size();
+        step s;
+        s.before = without_trailing_blanks(screen);
+        if (typed) {
+            s.text = inner + "\n";
+            screen += inner;  // its echo; the line break follows in the body
+        } else if (inner == "key") {
+            s.what = step::kind::key;
+            s.text.assign(1, 'q');
+        } else if (inner == "Ctrl-D") {
+            s.what = step::kind::end_of_input;
+            s.text.assign(1, '\x04');
+            ended_input = true;
+        } else {
+            throw std::runtime_error("no such key on the page of " + p.name + ": " + inner);
+        }
+        r.steps.push_back(std::move(s));
+    }
+    r.screen = without_trailing_blanks(screen);
+    // As for the tables' rows: the last line break is the terminal's where the program's own
+    // output has none.
+    std::string input;
+    for (const step& s : r.steps) {
+        input += s.what == step::kind::line ? s.text : "";
+    }
+    std::vector<std::string> command = launcher;
+    command.push_back(bin + "/" + p.name);
+    const std::string output = piped_output(command, input);
+    r.final_break_optional = !output.empty() && !output.ends_with('\n') && r.screen.ends_with('\n');
+    const bool early_end = ended_input && !ended_by_end_of_input.contains(p.name);
+    r.group = early_end ? "bad input" : has_non_ascii(r.screen) ? "turkish" : "exercise";
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -159,17 +310,26 @@ int main(int argc, char** argv)
         args[argv[i]] = argv[i + 1];
     }
     for (const char* needed :
-         {"--version", "--programs", "--bin", "--pages", "--include", "--library", "--out"}) {
+         {"--version", "--programs", "--bin", "--pages", "--root", "--include", "--library", "--out"}) {
         if (!args.contains(needed)) {
             std::fprintf(stderr, "export-rows: %s is missing\n", needed);
             return 2;
         }
     }
     try {
+        std::vector<std::string> launcher;
+        std::istringstream words(args["--launcher"]);
+        for (std::string word; std::getline(words, word, '|');) {
+            if (!word.empty()) {
+                launcher.push_back(word);
+            }
+        }
         exercises data;
         data.version = args["--version"];
+        data.build_root = args["--root"];
         data.build_include = args["--include"];
         data.build_library = args["--library"];
+        data.build_flags = args["--flags"];
         std::istringstream list(read_file(args["--programs"]));
         for (std::string line; std::getline(list, line);) {
             const std::size_t tab = line.find('\t');
@@ -182,6 +342,12 @@ int main(int argc, char** argv)
             p.page = read_file(args["--pages"] + "/" + p.name + ".md");
             data.programs.push_back(std::move(p));
         }
+        for (const program_info& p : data.programs) {
+            int number = 0;
+            for (const auto& block : blocks_of(p.page)) {
+                data.rows.push_back(page_row(p, block, ++number, args["--bin"], launcher));
+            }
+        }
         int failed = 0;
         for (const support::dialogue& d : support::all_dialogues()) {
             bool typable = true;
@@ -192,7 +358,7 @@ int main(int argc, char** argv)
                 continue;
             }
             try {
-                data.rows.push_back(record(d, args["--bin"]));
+                data.rows.push_back(record(d, args["--bin"], launcher));
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "export-rows: %s / %s: %s\n", d.program.c_str(), d.name.c_str(),
                              e.what());

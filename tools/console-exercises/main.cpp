@@ -43,7 +43,8 @@ constexpr const char* help =
     "                         file, such as one made by start (default ./PROGRAM)\n"
     "Options of check:\n"
     "  --strict               every group decides the exit status, not only `exercise`\n"
-    "  --group NAME           only the rows of one group: exercise, turkish, \"bad input\"\n"
+    "  --group NAME           only the rows of one group, which then decide: exercise,\n"
+    "                         turkish, \"bad input\"\n"
     "  --junit FILE           also writes the result as JUnit XML\n"
     "  --json                 prints the result as JSON\n"
     "  --class DIR            checks every learner's submission in DIR (a folder, a .c or\n"
@@ -110,14 +111,15 @@ std::optional<library_place> find_library(const exercises& data)
             std::error_code error;
             for (const auto& entry : fs::recursive_directory_iterator(root / lib, error)) {
                 if (entry.path().filename() == "libconsole-exercises.a") {
-                    return library_place{include.string(), entry.path().string()};
+                    return library_place{include.string(), entry.path().string(), ""};
                 }
             }
         }
     }
-    if (!data.build_include.empty() && fs::exists(fs::path(data.build_include) / "console.hpp") &&
-        fs::exists(data.build_library)) {
-        return library_place{data.build_include, data.build_library};
+    std::error_code error;
+    if (!data.build_root.empty() && fs::equivalent(root, data.build_root, error) &&
+        fs::exists(fs::path(data.build_include) / "console.hpp") && fs::exists(data.build_library)) {
+        return library_place{data.build_include, data.build_library, data.build_flags};
     }
     return std::nullopt;
 }
@@ -276,6 +278,7 @@ int run(const std::vector<std::string>& args)
             o.json = true;
         } else if (command == "check" && a == "--group") {
             o.group = args[++i];
+            o.strict = true;  // the group asked for decides
             if (std::find(groups.begin(), groups.end(), o.group) == groups.end()) {
                 throw refusal{"no such group: " + o.group + " (one of: exercise, turkish, \"bad input\")"};
             }
@@ -288,7 +291,9 @@ int run(const std::vector<std::string>& args)
         } else if (command == "check" && a == "--csv") {
             o.csv = args[++i];
         } else if (a.starts_with("-") && a != "-") {
-            throw refusal{"unknown option " + a + " for " + command + "\n" + usage};
+            std::string message = "unknown option " + a;
+            message += " for " + command + '\n' + usage;
+            throw refusal{message};
         } else {
             words.push_back(a);
         }

@@ -54,6 +54,7 @@ pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits&
 
     std::vector<std::string> words = command;
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& word : words) {
         argv.push_back(word.data());
     }
@@ -182,15 +183,36 @@ bool pty_run::running()
 
 bool pty_run::waits_for_input()
 {
+    return in_read() && (typed_at_ < 0 || switches() != typed_at_);
+}
+
+bool pty_run::in_read() const
+{
     if (pid_ <= 0) {
         return false;
     }
-    // The system call it is blocked in, and its first argument: read(0, ...).
+    // The system call it is blocked in, and its first argument: read(0, ...). A program run under
+    // an emulator (qemu-user, for a cross build's programs) is blocked in the host's read: the
+    // numbers of read on x86-64 (0) and ARM64 (63) are taken too, where the other system never
+    // blocks (io_setup, uname), with the process asleep.
     std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
     long number = -1;
     std::string fd;
     in >> number >> fd;
-    return in && number == SYS_read && fd == "0x0" && (typed_at_ < 0 || switches() != typed_at_);
+    if (!in || fd != "0x0") {
+        return false;
+    }
+    if (number == SYS_read) {
+        return true;
+    }
+    if (number != 0 && number != 63) {
+        return false;
+    }
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string all;
+    std::getline(stat, all);
+    const std::size_t after_name = all.rfind(')');
+    return after_name != std::string::npos && all.compare(after_name, 3, ") S") == 0;
 }
 
 bool pty_run::canonical() const
@@ -214,9 +236,8 @@ ending pty_run::finish(duration waiting_limit)
             stop();
             break;
         }
-        if (pump(std::min(duration(remaining_ms(deadline_)), duration(10)))) {
-            waiting_since = clock::now();
-        } else if (!waits_for_input()) {
+        // Output, or work that is not a wait for input, starts the waiting time anew.
+        if (pump(std::min(duration(remaining_ms(deadline_)), duration(10))) || !in_read()) {
             waiting_since = clock::now();
         } else if (clock::now() - waiting_since >= waiting_limit) {
             end_.still_waiting = true;

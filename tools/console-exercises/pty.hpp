@@ -47,6 +47,8 @@ public:
     // expect_no_wake()).
     bool waits_for_input();
     void expect_no_wake() { typed_at_ = -1; }
+    // Whether the program is in a read of its standard input at all.
+    bool in_read() const;
     // Whether the terminal is in canonical mode (lines, with echo), as it is until a program
     // takes it out for a key wait.
     bool canonical() const;

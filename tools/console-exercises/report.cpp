@@ -58,35 +58,41 @@ struct paint {
 
 // What was typed, a line each: a long line shortened with its length, a key and the end of input
 // by name.
-void write_typed(std::ostream& out, const std::string& typed)
+std::string typed_line(const step& s)
+{
+    if (s.what == step::kind::key) {
+        return "(a key)";
+    }
+    if (s.what == step::kind::end_of_input) {
+        return "(Ctrl-D: the end of input)";
+    }
+    const bool enter = s.text.ends_with('\n');
+    const std::string line = enter ? s.text.substr(0, s.text.size() - 1) : s.text;
+    std::string text = line.size() > longest_shown ? shown(line.substr(0, 40), false) + "..." +
+                                                         shown(line.substr(line.size() - 10), false) + "  (" +
+                                                         std::to_string(line.size()) + " characters)"
+                                                   : shown(line, false);
+    return enter ? text : text + "  (without Enter)";
+}
+
+void write_typed(std::ostream& out, const std::vector<step>& typed)
 {
     out << "    typed:\n";
     if (typed.empty()) {
         out << "      (nothing)\n";
-        return;
     }
-    std::size_t at = 0;
-    while (at < typed.size()) {
-        std::size_t end = typed.find_first_of("\n\x04", at);
-        std::string line = typed.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        std::string shown_line;
-        if (line.size() > longest_shown) {
-            shown_line = shown(line.substr(0, 40), false) + "..." +
-                         shown(line.substr(line.size() - 10), false) + "  (" + std::to_string(line.size()) +
-                         " characters)";
-        } else {
-            shown_line = shown(line, false);
-        }
-        if (end != std::string::npos && typed[end] == '\x04') {
-            out << "      | " << shown_line << (line.empty() ? "" : "  (no Enter)")
-                << "(Ctrl-D: end of input)\n";
-        } else if (end == std::string::npos) {
-            out << "      | " << shown_line << "  (no Enter)\n";
-        } else {
-            out << "      | " << shown_line << '\n';
-        }
-        at = end == std::string::npos ? typed.size() : end + 1;
+    for (const step& s : typed) {
+        out << "      | " << typed_line(s) << '\n';
     }
+}
+
+std::string typed_text(const std::vector<step>& typed)
+{
+    std::string text;
+    for (const step& s : typed) {
+        text += typed_line(s) + "\n";
+    }
+    return text;
 }
 
 // The screen's lines up to a few past the difference, the first differing line marked below.
@@ -94,7 +100,11 @@ void write_screen(std::ostream& out, const char* title, const std::string& scree
                   const paint& p)
 {
     out << "    " << title << ":\n";
-    const std::vector<std::string> lines = lines_of(screen);
+    std::vector<std::string> lines = lines_of(screen);
+    const bool ends_with_break = screen.ends_with('\n');
+    if (ends_with_break) {
+        lines.pop_back();
+    }
     std::size_t line_of_difference = lines.size();
     std::size_t column = 0;
     if (difference != std::string::npos) {
@@ -109,7 +119,7 @@ void write_screen(std::ostream& out, const char* title, const std::string& scree
         out << "      (" << first << " lines before)\n";
     }
     for (std::size_t i = first; i < last; ++i) {
-        const bool ends_line = i + 1 < lines.size();
+        const bool ends_line = i + 1 < lines.size() || ends_with_break;
         out << "      | " << shown(lines[i], false)
             << (ends_line ? "" : p("2", "   (no line break at the end)")) << '\n';
         if (i == line_of_difference) {
@@ -118,6 +128,8 @@ void write_screen(std::ostream& out, const char* title, const std::string& scree
     }
     if (last < lines.size()) {
         out << "      (" << lines.size() - last << " lines after)\n";
+    } else if (difference != std::string::npos && line_of_difference >= lines.size()) {
+        out << "        " << p("1;31", "^ first difference: the screen ends here") << '\n';
     }
 }
 
@@ -145,14 +157,20 @@ std::string xml(std::string_view text)
     return out;
 }
 
+// ` name="value"`, the value escaped.
+std::string attribute(const char* name, const std::string& value)
+{
+    return std::string(" ") + name + "=\"" + xml(value) + "\"";
+}
+
 std::string failure_text(const row_result& r)
 {
     std::string text;
     for (const std::string& hint : r.hints) {
         text += "hint: " + hint + "\n";
     }
-    text +=
-        "typed:\n" + r.typed + "\nexpected screen:\n" + r.expected + "\nactual screen:\n" + r.actual + "\n";
+    text += "typed:\n" + typed_text(r.typed) + "\nexpected screen:\n" + r.expected + "\nactual screen:\n" +
+            r.actual + "\n";
     return text;
 }
 
@@ -166,10 +184,7 @@ std::string shown(std::string_view text, bool keep_breaks)
         if (c == '\n') {
             out += keep_breaks ? "\n" : "\\n";
             ++i;
-        } else if (c < 0x20 || c == 0x7F) {
-            out += hex(c);
-            ++i;
-        } else if (const std::size_t length = utf8_length(text, i); length == 0) {
+        } else if (const std::size_t length = utf8_length(text, i); c < 0x20 || c == 0x7F || length == 0) {
             out += hex(c);
             ++i;
         } else {
@@ -197,7 +212,7 @@ void write_text(std::ostream& out, const std::vector<row_result>& results, bool 
         write_typed(out, r.typed);
         write_screen(out, "expected screen", r.expected, r.first_difference, p);
         write_screen(out, "the program's screen", r.actual, r.first_difference, p);
-        if (r.end.status != r.expected_status || r.end.signal != 0) {
+        if (r.end.status >= 0 && r.end.status != r.expected_status) {
             out << "    exit status: " << r.end.status << " (expected " << r.expected_status << ")\n";
         }
         for (const std::string& hint : r.hints) {
@@ -221,14 +236,14 @@ void write_junit(std::ostream& out, const std::string& program, const std::vecto
 {
     const auto failures =
         std::count_if(results.begin(), results.end(), [](const auto& r) { return !r.passed; });
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<testsuites name=\"console-exercises\" tests=\"" << results.size() << "\" failures=\"" << failures
-        << "\">\n"
-        << "  <testsuite name=\"" << xml(program) << "\" tests=\"" << results.size() << "\" failures=\""
-        << failures << "\">\n";
+    const std::string counts =
+        attribute("tests", std::to_string(results.size())) + attribute("failures", std::to_string(failures));
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>)" << '\n'
+        << "<testsuites" << attribute("name", "console-exercises") << counts << ">\n"
+        << "  <testsuite" << attribute("name", program) << counts << ">\n";
     for (const row_result& r : results) {
-        out << "    <testcase classname=\"" << xml(program + "." + r.group) << "\" name=\"" << xml(r.name)
-            << "\">";
+        out << "    <testcase" << attribute("classname", program + "." + r.group) << attribute("name", r.name)
+            << ">";
         if (!r.passed) {
             out << "\n      <failure message=\""
                 << xml(r.hints.empty() ? "the screens differ" : r.hints.front()) << "\">"
@@ -254,7 +269,7 @@ void write_json(std::ostream& out, const std::string& program, const std::vector
                     {"tries", r.tries},
                     {"passed", r.passed},
                     {"decides", decides(r, strict)},
-                    {"typed", r.typed},
+                    {"typed", typed_text(r.typed)},
                     {"expected", r.expected},
                     {"actual", r.actual},
                     {"hints", r.hints},

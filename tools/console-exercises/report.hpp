@@ -10,7 +10,8 @@
 
 namespace console_exercises {
 
-// Whether the row decides the exit status: the exercise rows, or with --strict all.
+// Whether the row decides the exit status: the exercise rows, or with --strict (and for the one
+// group that --group asks for) all.
 bool decides(const row_result& r, bool strict);
 
 // One line a row; for a failed row what was typed, both screens with the first difference

@@ -47,8 +47,10 @@ exercises load(const std::string& path)
         const json doc = json::parse(in);
         exercises data;
         data.version = doc.at("version").get<std::string>();
+        data.build_root = doc.value("build_root", "");
         data.build_include = doc.value("build_include", "");
         data.build_library = doc.value("build_library", "");
+        data.build_flags = doc.value("build_flags", "");
         for (const json& p : doc.at("programs")) {
             data.programs.push_back({p.at("name").get<std::string>(), p.at("group").get<std::string>(),
                                      p.at("description").get<std::string>(),
@@ -63,6 +65,7 @@ exercises load(const std::string& path)
             one.screen = r.at("screen").get<std::string>();
             one.final_break_optional = r.at("final_break_optional").get<bool>();
             one.status = r.at("status").get<int>();
+            one.page = r.value("page", false);
             for (const json& s : r.at("steps")) {
                 one.steps.push_back({kind_of(s.at("kind").get<std::string>()),
                                      s.at("text").get<std::string>(), s.at("before").get<std::string>()});
@@ -80,8 +83,10 @@ void save(const exercises& data, const std::string& path)
     json doc;
     doc["version"] = data.version;
     if (!data.build_include.empty()) {
+        doc["build_root"] = data.build_root;
         doc["build_include"] = data.build_include;
         doc["build_library"] = data.build_library;
+        doc["build_flags"] = data.build_flags;
     }
     doc["programs"] = json::array();
     for (const program_info& p : data.programs) {
@@ -101,6 +106,7 @@ void save(const exercises& data, const std::string& path)
                                {"steps", steps},
                                {"screen", r.screen},
                                {"final_break_optional", r.final_break_optional},
+                               {"page", r.page},
                                {"status", r.status}});
     }
     std::ofstream out(path, std::ios::binary);

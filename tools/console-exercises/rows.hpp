@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace console_exercises {
@@ -38,16 +39,24 @@ struct row {
     // screen is the terminal's, which the console library adds at exit, and a program may leave
     // it out.
     bool final_break_optional = false;
+    // A page's transcript: in `before` and `screen`, {0-99} stands for a number from 0 to 99 that
+    // differs from run to run, and blanks at the end of a line do not count, as on a page.
+    bool page = false;
     int status = 0;
 };
+
+inline constexpr std::string_view any_number = "{0-99}";
 
 struct exercises {
     std::string version;
     std::vector<program_info> programs;
     std::vector<row> rows;
-    // For a command in the build tree: the console library and its headers there.
+    // For a command in the build tree: the build's folder, and the console library and its
+    // headers there.
+    std::string build_root;
     std::string build_include;
     std::string build_library;
+    std::string build_flags;  // the compiler flags the build's library needs (a sanitizer's)
 };
 
 inline const std::vector<std::string> groups = {"exercise", "turkish", "bad input"};

@@ -1,0 +1,71 @@
+#include "screens.hpp"
+
+#include "rows.hpp"
+
+namespace console_exercises {
+
+std::string without_trailing_blanks(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n') {
+            while (!out.empty() && out.back() == ' ') {
+                out.pop_back();
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+match compare(std::string_view expected, std::string_view screen, bool page, std::size_t* difference)
+{
+    std::string trimmed;
+    if (page) {
+        trimmed = without_trailing_blanks(screen);
+        screen = trimmed;
+    }
+    std::size_t e = 0;
+    std::size_t s = 0;
+    const auto digit = [&](std::size_t k) {
+        return k < screen.size() && screen[k] >= '0' && screen[k] <= '9';
+    };
+    const auto differs = [&] {
+        if (difference != nullptr) {
+            *difference = e;
+        }
+        return match::differs;
+    };
+    while (e < expected.size()) {
+        if (page && expected.substr(e).starts_with(any_number)) {
+            if (s == screen.size()) {
+                return match::partial;
+            }
+            if (!digit(s)) {
+                return differs();
+            }
+            s += screen[s] != '0' && digit(s + 1) ? 2 : 1;
+            e += any_number.size();
+            continue;
+        }
+        if (s == screen.size()) {
+            return match::partial;
+        }
+        if (expected[e] != screen[s]) {
+            // Blanks at the screen's end may yet turn out to end a line.
+            bool only_blanks = page;
+            for (std::size_t k = s; only_blanks && k < screen.size(); ++k) {
+                only_blanks = screen[k] == ' ';
+            }
+            return only_blanks ? match::partial : differs();
+        }
+        ++e;
+        ++s;
+    }
+    if (s == screen.size()) {
+        return match::same;
+    }
+    return differs();
+}
+
+}  // namespace console_exercises

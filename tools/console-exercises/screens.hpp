@@ -1,0 +1,25 @@
+// How a screen compares with a row's: exactly, or for a page's transcript with its number marks
+// and without the blanks at the ends of lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console_exercises {
+
+enum class match {
+    same,     // exactly
+    partial,  // not yet: the screen may still grow into it
+    differs,
+};
+
+// The screen as a page writes it: no blanks at the end of a line.
+std::string without_trailing_blanks(std::string_view text);
+
+// How `screen` compares with `expected`; with `page`, {0-99} in `expected` matches 0 or a number
+// from 1 to 99, and `screen` is taken without trailing blanks. `difference` is set to where they
+// first differ in `expected`.
+match compare(std::string_view expected, std::string_view screen, bool page,
+              std::size_t* difference = nullptr);
+
+}  // namespace console_exercises

@@ -1,0 +1,8 @@
+/* A solution that does not compile. */
+#include <stdio.h>
+
+int main(void)
+{
+    printf("Enter first number : ")
+    return 0;
+}
