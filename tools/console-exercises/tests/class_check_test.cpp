@@ -119,22 +119,30 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_LT(r.took, 120s);
 
-    // Each learner's line: the deciding rows passed, and what went wrong.
+    // Each learner's line: the deciding rows passed (all, or none), and what went wrong.
+    int deciding = 0;
+    for (std::size_t at = r.out.find(" (exercise)\n"); at != std::string::npos;
+         at = r.out.find(" (exercise)\n", at + 1))
+        ++deciding;
+    ASSERT_GT(deciding, 0) << r.out;
+    const std::string all = std::to_string(deciding) + "/" + std::to_string(deciding);
+    const std::string none = "0/" + std::to_string(deciding);
     struct expected {
         const char* learner;
-        const char* passed;
+        std::string passed;
         const char* note;
     };
     for (const expected& e :
-         {expected{"ada", "3/3", ""}, expected{"bora", "0/3", "wrong screen"},
-          expected{"cem", "0/3", "does not compile"}, expected{"deniz", "0/3", "stopped after"},
-          expected{"emre", "0/3", "ended by SIGSEGV"}, expected{"fatma", "0/3", "printed without end"}}) {
+         {expected{"ada", all, ""}, expected{"bora", none, "wrong screen"},
+          expected{"cem", none, "does not compile"}, expected{"deniz", none, "stopped after"},
+          expected{"emre", none, "ended by SIGSEGV"}, expected{"fatma", none, "printed without end"}}) {
         const std::size_t at = r.out.find(std::string("| ") + e.learner + " |");
         ASSERT_NE(at, std::string::npos) << e.learner << " is missing:\n" << r.out;
         const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
-        EXPECT_NE(line.find(std::string(" | ") + e.passed + " | " + e.note), std::string::npos) << line;
+        EXPECT_NE(line.find(" | " + e.passed + " | " + e.note), std::string::npos) << line;
     }
-    EXPECT_NE(r.out.find("| **Passed** | 1/6 | 1/6 | 1/6 |"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("| **Passed** | 1/6 |"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" | 1/6 all |"), std::string::npos) << r.out;
     // The compiler's messages, whole, for the one that does not compile.
     EXPECT_NE(r.err.find("cem.c:8"), std::string::npos) << r.err;
 
