@@ -166,7 +166,8 @@ pipe_run run(const std::string& executable, const std::string& input, const sand
                 break;
             r.output.append(buffer, got);
             // A console shows CR LF as a line break, and a C program's text mode writes it so.
-            for (std::size_t at = r.output.find("\r\n"); at != std::string::npos; at = r.output.find("\r\n", at))
+            for (std::size_t at = r.output.find("\r\n"); at != std::string::npos;
+                 at = r.output.find("\r\n", at))
                 r.output.erase(at, 1);
             if (r.output.size() > static_cast<std::size_t>(limit.output_bytes)) {
                 r.too_much_output = true;
@@ -217,7 +218,10 @@ pipe_check check_through_pipes(const std::string& executable, const std::vector<
         r.name = rw.name;
         r.group = rw.group;
         r.tries = rw.tries;
-        r.typed = p->input;
+        // What was sent: the lines (a key cannot be pressed through a pipe).
+        for (const step& s : rw.steps)
+            if (s.what == step::kind::line)
+                r.typed.push_back(s);
         r.expected = p->expected;
         r.actual = got.output;
         r.expected_status = rw.status;

@@ -8,7 +8,8 @@ int main()
     for (int i = 1; i <= 5; ++i) {
         int number = 0;
         std::printf("%d.sayi = ", i);
-        if (std::scanf("%d", &number) == 1) sum += number;
+        if (std::scanf("%d", &number) == 1)
+            sum += number;
     }
     std::fflush(stdout);
     volatile int forever = 1;
