@@ -1,5 +1,6 @@
 # Runs the Windows command under wine with the words in `args` (separated by `|`), and checks its
-# exit status (`status`), that its output holds each of `expect` (separated by `|`), that it took
+# exit status (`status`), that its output matches each regular expression of `expect` (separated
+# by `|`), that it took
 # less than `seconds`, and that no program named `gone` is left running afterwards.
 string(REPLACE "|" ";" words "${args}")
 string(TIMESTAMP start "%s")
@@ -19,9 +20,8 @@ if(NOT got STREQUAL status)
 endif()
 string(REPLACE "|" ";" expected "${expect}")
 foreach(text IN LISTS expected)
-    string(FIND "${out}" "${text}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "the output lacks: ${text}")
+    if(NOT out MATCHES "${text}")
+        message(FATAL_ERROR "the output does not match: ${text}")
     endif()
 endforeach()
 if(took GREATER_EQUAL seconds)
