@@ -1,9 +1,9 @@
 # Runs a command and holds its result to what a test expects:
 #   cmake -DCOMMAND=word|word|... -DSTATUS=n [-DOUTPUT=regex|regex|...] [-DERROR=regex|...]
-#         [-DJUNIT=file] [-DJSON=on] [-DWORKDIR=dir] -P expect.cmake
+#         [-DJUNIT=file] [-DJSON=on] [-DWORKDIR=dir] [-DCLEAN=dir] -P expect.cmake
 # OUTPUT and ERROR are regular expressions that standard output and standard error must each
 # match; JUNIT names a file the command writes that xmllint must find well-formed; JSON says
-# that standard output must parse as JSON.
+# that standard output must parse as JSON; CLEAN names a folder removed before the command runs.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" command "${COMMAND}")
 if(NOT WORKDIR)
@@ -11,6 +11,9 @@ if(NOT WORKDIR)
 endif()
 if(JUNIT)
     file(REMOVE ${JUNIT})
+endif()
+if(CLEAN)
+    file(REMOVE_RECURSE ${CLEAN})
 endif()
 execute_process(COMMAND ${command} WORKING_DIRECTORY ${WORKDIR}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
