@@ -1,4 +1,5 @@
-# Runs the Windows command under wine with the words in `args` (separated by `|`), and checks its
+# Runs the Windows command under wine with the words in `args` (separated by `|`), its output into
+# the files `output`.out and .err, and checks its
 # exit status (`status`), that its output matches each regular expression of `expect` (separated
 # by `|`), that it took
 # less than `seconds`, and that no program named `gone` is left running afterwards.
@@ -8,10 +9,14 @@ execute_process(
     COMMAND env -u DISPLAY -u WAYLAND_DISPLAY WINEPREFIX=${prefix} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
             ${wine} ${command} ${words}
     INPUT_FILE /dev/null
-    OUTPUT_VARIABLE out
-    ERROR_VARIABLE err
+    # Into files, not pipes: wine's server, when the command starts it, would hold a pipe open
+    # until it ends, long after the command.
+    OUTPUT_FILE ${output}.out
+    ERROR_FILE ${output}.err
     RESULT_VARIABLE got
     TIMEOUT 240)
+file(READ ${output}.out out)
+file(READ ${output}.err err)
 string(TIMESTAMP end "%s")
 math(EXPR took "${end} - ${start}")
 message("${out}${err}")
