@@ -43,13 +43,6 @@ exit_code code_of(int wait_status)
     return WIFSIGNALED(wait_status) ? 128 + WTERMSIG(wait_status) : -1;
 }
 
-std::int64_t now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
-}
-
 // Writes all of `data`; false if the reader has gone.
 bool write_all(int fd, std::string_view data)
 {
@@ -115,66 +108,6 @@ long kilobytes_of(pid_t pid, const char* name, const std::string& field)
 }
 
 }  // namespace
-
-timed_run run_timed(const std::string& path, std::string_view input)
-{
-    static_cast<void>(sigpipe_ignored);
-    int in[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) {
-        die("pipe");
-    }
-    const int null = open_null();
-    if (input.size() > 65536) {
-        // A long input: the largest pipe the system allows, so that the writer here keeps ahead of
-        // a fast reader instead of making it wait for each refill.
-        std::ifstream limit("/proc/sys/fs/pipe-max-size");
-        int largest = 0;
-        if (limit >> largest) {
-            ::fcntl(in[1], F_SETPIPE_SZ, largest);
-        }
-    }
-    const bool before = input.size() <= static_cast<std::size_t>(::fcntl(in[1], F_GETPIPE_SZ));
-    if (before) {
-        write_all(in[1], input);
-        ::close(in[1]);
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, null, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, null, STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-    char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
-    pid_t pid = 0;
-    const std::int64_t start = now();
-    const int failed = posix_spawn(&pid, path.c_str(), &actions, &attributes, arguments, environ);
-    if (failed != 0) {
-        errno = failed;
-        die(path.c_str());
-    }
-    if (!before) {
-        write_all(in[1], input);
-        ::close(in[1]);
-    }
-    int wait_status = 0;
-    while (::waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
-    }
-    const std::int64_t end = now();
-
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(in[0]);
-    ::close(null);
-    return {end - start, code_of(wait_status)};
-}
 
 bool run_traced(const std::string& path, const std::vector<std::string>& lines, traced_run& result,
                 std::string& why)
@@ -263,6 +196,31 @@ bool run_traced(const std::string& path, const std::vector<std::string>& lines, 
     }
     result.status = code_of(wait_status);
     return true;
+}
+
+exit_code run_command(const std::vector<std::string>& arguments, const std::string& error_file)
+{
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        errno = failed;
+        die(argv[0]);
+    }
+    int wait_status = 0;
+    while (::waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+    }
+    return code_of(wait_status);
 }
 
 std::string run_captured(const std::string& path, std::string_view input, exit_code& status)

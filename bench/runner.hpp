@@ -1,4 +1,5 @@
-// Runs a program as a whole process for the benchmark: timed, traced, or with its output kept.
+// Runs a program as a whole process for the benchmark: traced, or with its output kept; and runs
+// the tool that times them.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +11,6 @@ namespace bench {
 
 // How a process ended: its exit status, or 128 + the signal that ended it.
 using exit_code = int;
-
-struct timed_run {
-    std::int64_t nanoseconds;  // wall time from start to end, as seen by the parent
-    exit_code status;
-};
-
-// Runs `path` with `input` on a pipe as its standard input and its output sent to /dev/null.
-// Input that fits in the pipe is there before the program starts; a longer input is written
-// while the program reads it, through the largest pipe the system allows.
-timed_run run_timed(const std::string& path, std::string_view input);
 
 struct traced_run {
     exit_code status = -1;
@@ -35,6 +26,10 @@ struct traced_run {
 // input is closed. False, with `why` set, if the run could not be traced.
 bool run_traced(const std::string& path, const std::vector<std::string>& lines, traced_run& result,
                 std::string& why);
+
+// Runs a command (its first argument looked up on the PATH) with the benchmark's standard input
+// and output, its standard error into `error_file`, and waits for it.
+exit_code run_command(const std::vector<std::string>& arguments, const std::string& error_file);
 
 // Runs `path` with `input` on its standard input and returns its standard output.
 std::string run_captured(const std::string& path, std::string_view input, exit_code& status);

@@ -1,6 +1,7 @@
 # The build settings of this project's targets, in one place: console_settings(<target>) gives a
 # target the language standard, the warnings and the code-size flags; every program, the library,
 # the tests, the tools and the benchmark get theirs from here.
+include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 # A program loads the C++ runtime only if it uses something of it. GNU ld and lld know the option;
 # other linkers (Apple's) may not, and then go without it.
@@ -43,4 +44,21 @@ function(console_settings_in_directory dir)
     foreach(target IN LISTS targets)
         console_settings(${target})
     endforeach()
+endfunction()
+
+# The programs' own settings on top of those: their int arithmetic wraps around at the 32-bit
+# limits (2147483647 + 1 is -2147483648), as the exercises expect of it, so that a program writes
+# `b * b - 4 * a * c` as its exercise does and an overflow has a defined result. Only the programs
+# need this; the library and the tests keep the language's rules. GCC, Clang, MinGW and Emscripten
+# take the option; a compiler that does not know it would build programs whose overflow is
+# undefined, so it stops the configuration.
+check_cxx_compiler_flag(-fwrapv CONSOLE_COMPILER_WRAPV)
+if(NOT CONSOLE_COMPILER_WRAPV)
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER} does not take -fwrapv, which the "
+                        "programs need for their int arithmetic to wrap around at the 32-bit limits")
+endif()
+
+function(console_program_settings target)
+    console_settings(${target})
+    target_compile_options(${target} PRIVATE -fwrapv)
 endfunction()

@@ -1,13 +1,11 @@
 #include "codepage.hpp"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 
 namespace console::codepage {
 namespace {
 
-// Code points of the bytes 128 to 255; 0 marks the five bytes that Windows-1254 leaves undefined.
+// Code points of the bytes 128 to 255; 0 marks the seven bytes that Windows-1254 leaves undefined.
 constexpr std::array<char32_t, 128> upper_half = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0,      0,       // 88

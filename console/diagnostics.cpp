@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +22,12 @@ void write_diagnostic(const char* format, va_list arguments)
     output::flush();
     const char* const line_break = terminal::diagnostic_needs_line_break() ? "\n" : "";
     char line[512];
-    int length = std::snprintf(line, sizeof line, "%s%s: ", line_break, platform::program_name());
-    length = length < 0 ? 0 : length;
-    const int message = std::vsnprintf(line + length, sizeof line - length, format, arguments);
+    // Each part is cut to fit, and the line break still ends the line: it is at most 511 bytes.
+    const int named = std::snprintf(line, sizeof line, "%s%s: ", line_break, platform::program_name());
+    const std::size_t length = named < 0 ? 0 : std::min(static_cast<std::size_t>(named), sizeof line - 2);
+    line[length] = '\0';
+    std::vsnprintf(line + length, sizeof line - 1 - length, format, arguments);
     std::size_t size = std::strlen(line);
-    if (message >= 0 && size == sizeof line - 1) {
-        size = sizeof line - 2;  // cut to fit; the line break still ends it
-    }
     line[size++] = '\n';
     platform::write_error(line, size);
 }
@@ -35,7 +35,7 @@ void write_diagnostic(const char* format, va_list arguments)
 // The text a rejected number read, in quotes and in UTF-8 like all output; "..." follows a text
 // cut short. A control character shows as '?', so that none reaches the terminal.
 struct quoted {
-    char text[input::shown * 3 + sizeof "\"...\""];
+    char text[input::quoted_characters * 3 + sizeof "\"...\""];
 
     explicit quoted(status why)
     {
@@ -58,6 +58,14 @@ struct quoted {
         *out = '\0';
     }
 };
+
+// Whether the rejected text begins as a decimal written with a comma does: a comma, then a digit.
+bool decimal_comma()
+{
+    const input::text rejected = input::rejected(status::not_a_number);
+    return rejected.size >= 2 && rejected.characters[0] == ',' && rejected.characters[1] >= '0' &&
+           rejected.characters[1] <= '9';
+}
 
 }  // namespace
 
@@ -82,7 +90,8 @@ void report(status why)
 {
     switch (why) {
     case status::not_a_number:
-        warn("not a number: %s", quoted(why).text);
+        warn("not a number: %s%s", quoted(why).text,
+             decimal_comma() ? " (decimals are written with a point)" : "");
         return;
     case status::out_of_range:
         warn("number out of range: %s", quoted(why).text);

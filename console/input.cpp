@@ -2,7 +2,7 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,7 +26,7 @@ bool ended = false;  // the end of input was seen; it stays ended
 bool at_line_start = true;
 // The first characters taken since white space was last skipped, and how many were taken: the
 // text of a number that was out of range, for its diagnostic.
-char taken_text[input::shown + 1];
+char taken_text[input::quoted_characters + 1];
 std::size_t taken = 0;
 
 // Reads more input, waiting for it if need be. False at the end of input.
@@ -171,30 +171,10 @@ std::size_t copy_until(char* text, std::size_t room, Find find)
     return length;
 }
 
-// The text of the real being read, for strtof: in static room while it is short, as nearly always,
-// else in memory that grows and is kept for the next long one.
-char short_real[64];
-char* real_text = short_real;
-std::size_t real_capacity = sizeof short_real;
-
-// Puts `c` at real_text[size++], with room after it for an exponent and a zero byte.
-void keep(std::size_t& size, int c)
-{
-    if (size + 8 > real_capacity) {
-        char* const larger =
-            static_cast<char*>(real_text == short_real ? std::malloc(2 * real_capacity)
-                                                       : std::realloc(real_text, 2 * real_capacity));
-        if (larger == nullptr) {
-            fail("out of memory");
-        }
-        if (real_text == short_real) {
-            std::memcpy(larger, short_real, size);
-        }
-        real_text = larger;
-        real_capacity *= 2;
-    }
-    real_text[size++] = static_cast<char>(c);
-}
+// The significant digits of a real that strtof rounds from. Every float and every point halfway
+// between two floats has fewer than this (at most 113), so the digits beyond only tell whether
+// the value lies above the last one kept, and a single 1 in their place tells strtof the same.
+constexpr std::size_t kept_digits = 120;
 
 }  // namespace
 
@@ -211,15 +191,15 @@ void input::reset()
 input::text input::rejected(status why)
 {
     if (why == status::out_of_range) {
-        return {taken_text, taken < shown ? taken : shown, taken > shown};
+        return {taken_text, taken < quoted_characters ? taken : quoted_characters, taken > quoted_characters};
     }
     // Not a number: the word that stays unread, as far as it is here already. Looking further
     // would wait for input.
     std::size_t size = 0;
-    while (next + size < end && size <= shown && !is_space(peek(size))) {
+    while (next + size < end && size <= quoted_characters && !is_space(peek(size))) {
         ++size;
     }
-    return {buffer + next, size < shown ? size : shown, size > shown};
+    return {buffer + next, size < quoted_characters ? size : quoted_characters, size > quoted_characters};
 }
 
 status try_read(int& value)
@@ -272,32 +252,37 @@ status try_read(float& value)
         return status::not_a_number;
     }
     // From here on the characters are consumed as they are scanned, so that looking ahead never
-    // reaches further than an exponent's first digit, however long the number. It is kept as
-    // [sign] 0.D e<power>, D its significant digits, all of them, for strtof to round from: zeros
-    // before them only move the point, and an exponent of any length is summed up here, since
-    // not every C library takes one beyond a few thousand.
+    // reaches further than an exponent's first digit, however long the number. It is handed to
+    // strtof as [sign] 0.D e<power>, D its first significant digits: zeros before them only move
+    // the point, and an exponent of any length is summed up here, since not every C library
+    // takes one beyond a few thousand.
+    char text[kept_digits + 16];  // sign, "0.", the digits, a 1 for the rest, "e-46", zero byte
     std::size_t size = 0;
-    keep(size, take_sign());
-    keep(size, '0');
-    keep(size, '.');
+    text[size++] = static_cast<char>(take_sign());
+    text[size++] = '0';
+    text[size++] = '.';
     const std::size_t first = size;
     long long power = 0;
-    while (is_digit(peek())) {
-        const int c = take();
-        if (size > first || c != '0') {
-            keep(size, c);
-            ++power;
+    bool more = false;  // a nonzero digit beyond those kept
+    const auto digit = [&](int c, bool before_point) {
+        if (size == first && c == '0') {
+            power -= before_point ? 0 : 1;
+            return;
         }
+        power += before_point ? 1 : 0;
+        if (size - first < kept_digits) {
+            text[size++] = static_cast<char>(c);
+        } else {
+            more = more || c != '0';
+        }
+    };
+    while (is_digit(peek())) {
+        digit(take(), true);
     }
     if (peek() == '.') {
         take();
         while (is_digit(peek())) {
-            const int c = take();
-            if (size > first || c != '0') {
-                keep(size, c);
-            } else {
-                --power;
-            }
+            digit(take(), false);
         }
     }
     if (peek() == 'e' || peek() == 'E') {
@@ -307,14 +292,11 @@ status try_read(float& value)
             const bool below = take_sign() == '-';
             long long exponent = 0;
             while (is_digit(peek())) {
-                const int digit = take() - '0';
-                exponent = exponent < 1'000'000'000'000 ? exponent * 10 + digit : exponent;
+                const int d = take() - '0';
+                exponent = exponent < 1'000'000'000'000 ? exponent * 10 + d : exponent;
             }
             power += below ? -exponent : exponent;
         }
-    }
-    while (size > first && real_text[size - 1] == '0') {
-        --size;
     }
     // 0.D is at least 0.1 when D has digits: beyond 10^39 no float holds it, below 10^-46 the
     // nearest float is 0. strtof decides the rest.
@@ -324,19 +306,14 @@ status try_read(float& value)
     if (size == first || power < -46) {
         size = first;  // [sign] 0. e0
         power = 0;
+        more = false;
     }
-    keep(size, 'e');
-    if (power < 0) {
-        keep(size, '-');
-        power = -power;
+    if (more) {
+        text[size++] = '1';
     }
-    if (power >= 10) {
-        keep(size, static_cast<int>('0' + power / 10));
-    }
-    keep(size, static_cast<int>('0' + power % 10));
-    real_text[size] = '\0';
+    std::snprintf(text + size, sizeof text - size, "e%d", static_cast<int>(power));
     // Beyond the largest float strtof gives infinity; below the smallest, the nearest float.
-    const float read = std::strtof(real_text, nullptr);
+    const float read = std::strtof(text, nullptr);
     if (std::isinf(read)) {
         return status::out_of_range;
     }
@@ -344,36 +321,36 @@ status try_read(float& value)
     return status::stored;
 }
 
-status try_read_word(char* buffer, std::size_t capacity, overflow rest)
+status try_read_word(char* into, std::size_t room, overflow rest)
 {
     skip_space();
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    const std::size_t length = copy_until(buffer, capacity - 1, [](const char* from, std::size_t size) {
+    const std::size_t length = copy_until(into, room - 1, [](const char* from, std::size_t size) {
         std::size_t run = 0;
         while (run < size && !is_space(static_cast<unsigned char>(from[run]))) {
             ++run;
         }
         return run;
     });
-    buffer[length] = '\0';
-    drop_rest(ends_word, capacity - 1, rest, "word");
+    into[length] = '\0';
+    drop_rest(ends_word, room - 1, rest, "word");
     return status::stored;
 }
 
-status try_read_line(char* buffer, std::size_t capacity, overflow rest)
+status try_read_line(char* into, std::size_t room, overflow rest)
 {
     if (peek() == end_of_input) {
         return status::end_of_input;
     }
-    const std::size_t length = copy_until(buffer, capacity - 1, [](const char* from, std::size_t size) {
+    const std::size_t length = copy_until(into, room - 1, [](const char* from, std::size_t size) {
         const void* const line_break = std::memchr(from, '\n', size);
         return line_break == nullptr ? size
                                      : static_cast<std::size_t>(static_cast<const char*>(line_break) - from);
     });
-    buffer[length] = '\0';
-    drop_rest(ends_line, capacity - 1, rest, "line");
+    into[length] = '\0';
+    drop_rest(ends_line, room - 1, rest, "line");
     if (peek() == '\n') {
         take();
     }
@@ -424,16 +401,27 @@ void skip_line()
     take();
 }
 
+namespace {
+
+// On a terminal: drops everything typed before now, what the buffer holds and what the terminal
+// holds typed ahead.
+void drop_typed_ahead()
+{
+    next = end;
+    undecoded = 0;
+    at_line_start = true;
+    platform::discard_typeahead();
+}
+
+}  // namespace
+
 void discard_input()
 {
-    if (platform::input_is_terminal()) {
+    if (platform::is_terminal(platform::stream::input)) {
         // Only what was typed before now. A terminal hands over whole lines, so the rest of the
         // current one is here already, unless Ctrl-D ended it early: then nothing of it is to come,
         // and waiting for its line break would take the next line typed.
-        next = end;
-        undecoded = 0;
-        at_line_start = true;
-        platform::discard_typeahead();
+        drop_typed_ahead();
         return;
     }
     if (!at_line_start) {
@@ -443,9 +431,13 @@ void discard_input()
 
 void wait_for_key()
 {
-    if (!platform::input_is_terminal()) {
+    if (!platform::is_terminal(platform::stream::input)) {
         return;
     }
+    // Only a key pressed once the wait has begun ends it. What came before, a second Enter or the
+    // rest of a paste, is dropped before the output that asks for the key goes out, so a key
+    // pressed after seeing it is never dropped, and nothing typed ahead is left for the shell.
+    drop_typed_ahead();
     output::flush();
     platform::read_key();
 }

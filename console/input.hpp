@@ -7,12 +7,12 @@
 
 namespace console::input {
 
-// How many characters of a rejected number a diagnostic shows.
-inline constexpr std::size_t shown = 20;
+// How many characters of a rejected number a diagnostic quotes.
+inline constexpr std::size_t quoted_characters = 20;
 
 struct text {
     const char* characters;
-    std::size_t size;  // at most `shown`
+    std::size_t size;  // at most `quoted_characters`
     bool cut;          // the text went on
 };
 

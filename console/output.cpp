@@ -23,18 +23,29 @@ void report_write_error()
     warn("write error: %s", platform::last_error());
 }
 
+// Writes out the buffer's `size` bytes, on a line of their own after a line that the user ended
+// without a line break. False when that failed.
+bool write_buffer(std::size_t size)
+{
+    if (terminal::output_needs_line_break() && !platform::write_output("\n", 1)) {
+        return false;
+    }
+    if (!platform::write_output(buffer, size)) {
+        return false;
+    }
+    terminal::output_written(buffer[size - 1]);
+    return true;
+}
+
 // Called as the program ends: a failure here can no longer change the status through exit().
 void flush_at_exit()
 {
     const std::size_t size = used;
     used = 0;
-    const bool failed = size > 0 && !platform::write_output(buffer, size);
+    const bool failed = size > 0 && !write_buffer(size);
     if (failed) {
         report_write_error();
     } else {
-        if (size > 0) {
-            terminal::output_written(buffer[size - 1]);
-        }
         terminal::end_line_at_exit();
     }
     // After the last write, whether it worked or not: the console is the user's again.
@@ -44,16 +55,8 @@ void flush_at_exit()
     }
 }
 
-const bool flushed_at_exit = std::atexit(flush_at_exit) == 0;
-
-bool is_ascii(const char* text, std::size_t size)
-{
-    unsigned char any = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        any |= static_cast<unsigned char>(text[i]);
-    }
-    return any < 0x80;
-}
+// Registered as the library starts, before the program can print.
+[[maybe_unused]] const bool flush_at_exit_registered = std::atexit(flush_at_exit) == 0;
 
 // Appends Windows-1254 text, encoding its upper half as UTF-8.
 void append(const char* text, std::size_t size)
@@ -79,20 +82,21 @@ void append(const char* text, std::size_t size)
     }
 }
 
-void print_list(const char* format, va_list arguments)
+// Formats with the C library, then appends through the encoder. A text that fits in `local`, as
+// nearly every one does, is formatted once; a longer one once more into memory of its own.
+void vprint(const char* format, va_list arguments)
 {
+    char local[1024];
     va_list again;
     va_copy(again, arguments);
-    // Formatted straight into the buffer; what does not fit there, or has an upper half to encode,
-    // is formatted once more into memory of its own and appended from there.
-    const int length = std::vsnprintf(buffer + used, capacity - used, format, arguments);
+    const int length = std::vsnprintf(local, sizeof local, format, arguments);
     if (length < 0) {
         va_end(again);
         fail("cannot format output");
     }
     const auto size = static_cast<std::size_t>(length);
-    if (size < capacity - used && is_ascii(buffer + used, size)) {
-        used += size;
+    if (size < sizeof local) {
+        append(local, size);
     } else {
         char* const text = static_cast<char*>(std::malloc(size + 1));
         if (text == nullptr) {
@@ -110,24 +114,22 @@ void print_list(const char* format, va_list arguments)
 
 void output::flush()
 {
-    static_cast<void>(flushed_at_exit);
     if (used == 0) {
         return;
     }
     const std::size_t size = used;
     used = 0;
-    if (!platform::write_output(buffer, size)) {
+    if (!write_buffer(size)) {
         report_write_error();
         std::exit(1);
     }
-    terminal::output_written(buffer[size - 1]);
 }
 
 void print(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    print_list(format, arguments);
+    vprint(format, arguments);
     va_end(arguments);
 }
 

@@ -22,10 +22,11 @@ const char* last_error();
 // The name the program was started by, without its directory.
 const char* program_name();
 
-// Whether standard input, standard output, standard error is a terminal.
-bool input_is_terminal();
-bool output_is_terminal();
-bool error_is_terminal();
+// The standard streams, numbered as their POSIX descriptors.
+enum class stream { input = 0, output = 1, error = 2 };
+
+// Whether the stream is a terminal (on Windows a console).
+bool is_terminal(stream which);
 
 // Whether standard input, a terminal, holds a line typed ahead: one that a read takes at once, and
 // whose echo the terminal showed as it was typed. (A Windows console echoes a line as it is read.)

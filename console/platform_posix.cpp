@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -62,7 +63,13 @@ const char* last_error()
 
 const char* program_name()
 {
+#if defined(__GLIBC__) || (defined(__linux__) && !defined(__ANDROID__))
+    // The C libraries of Linux, glibc and musl, which lack getprogname().
     return program_invocation_short_name;
+#else
+    // The BSDs, macOS, Android, Solaris.
+    return ::getprogname();
+#endif
 }
 
 namespace {
@@ -71,31 +78,17 @@ namespace {
 enum class known { not_yet, no, yes };
 known terminal[3] = {known::not_yet, known::not_yet, known::not_yet};
 
-bool is_terminal(int fd)
+}  // namespace
+
+bool is_terminal(stream which)
 {
+    const auto fd = static_cast<int>(which);
     if (terminal[fd] == known::not_yet) {
         const int saved = errno;
         terminal[fd] = ::isatty(fd) == 1 ? known::yes : known::no;
         errno = saved;
     }
     return terminal[fd] == known::yes;
-}
-
-}  // namespace
-
-bool input_is_terminal()
-{
-    return is_terminal(STDIN_FILENO);
-}
-
-bool output_is_terminal()
-{
-    return is_terminal(STDOUT_FILENO);
-}
-
-bool error_is_terminal()
-{
-    return is_terminal(STDERR_FILENO);
 }
 
 bool typed_ahead()
@@ -226,7 +219,11 @@ void read_key()
     }
     sigaddset(&restoring.sa_mask, SIGTSTP);
     for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
-        ::sigaction(ending_signals[i], &restoring, &previous_actions[i]);
+        ::sigaction(ending_signals[i], nullptr, &previous_actions[i]);
+        // One the program was started with ignored (nohup, a background job) stays ignored.
+        if (previous_actions[i].sa_handler != SIG_IGN) {
+            ::sigaction(ending_signals[i], &restoring, nullptr);
+        }
     }
     stopping = restoring;
     stopping.sa_handler = restore_and_stop;

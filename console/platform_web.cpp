@@ -64,17 +64,7 @@ const char* program_name()
 }
 
 // The page's terminal is all three.
-bool input_is_terminal()
-{
-    return true;
-}
-
-bool output_is_terminal()
-{
-    return true;
-}
-
-bool error_is_terminal()
+bool is_terminal(stream /*which*/)
 {
     return true;
 }

@@ -317,22 +317,11 @@ const char* program_name()
     return name;
 }
 
-bool input_is_terminal()
+bool is_terminal(stream which)
 {
     start_session();
-    return is_console(GetStdHandle(STD_INPUT_HANDLE));
-}
-
-bool output_is_terminal()
-{
-    start_session();
-    return is_console(GetStdHandle(STD_OUTPUT_HANDLE));
-}
-
-bool error_is_terminal()
-{
-    start_session();
-    return is_console(GetStdHandle(STD_ERROR_HANDLE));
+    const DWORD handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    return is_console(GetStdHandle(handles[static_cast<int>(which)]));
 }
 
 bool typed_ahead()

@@ -1,4 +1,5 @@
-// Manners on a terminal: a diagnostic starts on a line of its own, and a program whose last output
+// Manners on a terminal: a diagnostic starts on a line of its own, output after a line that the
+// user ended without a line break (Ctrl-D) starts on a new one, and a program whose last output
 // did not end a line has it ended as it exits, so that the shell's prompt starts on its own line.
 // Only what shows on a terminal changes: pipes and files get exactly the program's bytes.
 #pragma once
@@ -7,6 +8,10 @@ namespace console::terminal {
 
 // Standard output has written bytes, the last of them `last`.
 void output_written(char last);
+
+// Before output is written to standard output: whether a line break must come first, to end the
+// echo of a line that the user ended without one.
+bool output_needs_line_break();
 
 // Before a read from standard input, ahead of the output flushed for it: whether what the read
 // will take was typed ahead, its echo shown already.

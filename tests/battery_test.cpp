@@ -543,6 +543,59 @@ const read_error_case read_error_cases[] = {
 INSTANTIATE_TEST_SUITE_P(ProgramsOfEachKind, ReadError, testing::ValuesIn(read_error_cases),
                          [](const auto& info) { return info.param.kind; });
 
+// Single runs whose whole outcome is known: inputs that once went wrong in one program or another.
+struct row_case {
+    std::string name;
+    std::string program;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const row_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Rows : public testing::TestWithParam<row_case> {};
+
+TEST_P(Rows, EndAsExpected)
+{
+    const row_case& c = GetParam();
+    const outcome got = run(c.program, c.input);
+    EXPECT_EQ(got.out, c.out);
+    EXPECT_EQ(got.err, c.err);
+    EXPECT_TRUE(got.exited(c.status)) << "status " << got.status << ", signal " << got.signal;
+}
+
+std::string repeated(std::string_view text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all.append(text);
+    }
+    return all;
+}
+
+const row_case rows[] = {
+    // The input ends inside the line: it is the whole line, read without a warning.
+    {"line_without_line_break", "text-length", "x", "Enter a text:Length ofx\n : 1", "", 0},
+    {"empty_input", "two-operand-calculator", "",
+     "\nEnter a algebraic operation:", "two-operand-calculator: unexpected end of input\n", 1},
+    // Cut after 20 characters of three bytes each.
+    {"rejected_number_of_25_euro_signs", "five-number-sum", repeated("\xe2\x82\xac", 25),
+     "1.sayi = ", "five-number-sum: not a number: \"" + repeated("\xe2\x82\xac", 20) + "\"...\n", 1},
+    // A decimal comma: 55 is read, as "%f" does, and the rest is pointed out.
+    {"decimal_comma", "grade-card", "alpha beta\nMathematics\n123\n55,5\n",
+     "Enter your name and surname:\nEnter your name of lesson:Enter your number of school:\n"
+     "Enter your grade of your vise\nEnter your grade of your final",
+     "grade-card: not a number: \",5\" (decimals are written with a point)\n", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, Rows, testing::ValuesIn(rows),
+                         [](const auto& info) { return info.param.name; });
+
 // The battery covers a program only through its script: every built program must have one, and
 // every script must belong to a built program.
 TEST(Battery, EveryBuiltProgramHasAScript)

@@ -1,14 +1,15 @@
-// The transcripts on the program pages (docs/programs/<program>.md) against the built programs.
-// Each transcript is run in a pseudo-terminal, as a learner would run it: every marked line is
-// typed once the screen shows what the page shows before it, so its echo lands where it does on a
-// console, and what the screen shows in the end must be the page's transcript, letter for letter.
-// docs/programs/README.md explains the marks.
+// The transcripts on the program pages (docs/programs/<program>.md, and the Turkish pages in
+// docs/programs/tr/) against the built programs. Each transcript is run in a pseudo-terminal, as a
+// learner would run it: every marked line is typed once the screen shows what the page shows before
+// it, so its echo lands where it does on a console, and what the screen shows in the end must be
+// the page's transcript, letter for letter. docs/programs/README.md explains the marks.
 #include <gtest/gtest.h>
 #include <termios.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -284,18 +285,39 @@ std::vector<std::string> built_programs()
     return built;
 }
 
-std::filesystem::path page_of(const std::string& program)
+// The English pages, and their Turkish twins under the same names in tr/.
+const std::filesystem::path english_pages = PAGES_DIR;
+const std::filesystem::path turkish_pages = english_pages / "tr";
+
+// A program's page: the program and the page's place among the pages.
+struct page_case {
+    std::string program;
+    std::filesystem::path page;
+    std::filesystem::path path() const { return english_pages / page; }
+};
+
+void PrintTo(const page_case& page, std::ostream* out)
 {
-    return std::filesystem::path(PAGES_DIR) / (program + ".md");
+    *out << page.page.generic_string();
 }
 
-class Transcript : public testing::TestWithParam<std::string> {};
+std::vector<page_case> pages_in(const std::filesystem::path& folder)
+{
+    std::vector<page_case> pages;
+    for (const std::string& program : built_programs()) {
+        pages.push_back({program, folder / (program + ".md")});
+    }
+    return pages;
+}
+
+class Transcript : public testing::TestWithParam<page_case> {};
 
 // Every transcript on the program's page is what a run of the program shows.
 TEST_P(Transcript, ShowsWhatTheProgramShows)
 {
-    const std::filesystem::path page = page_of(GetParam());
-    ASSERT_TRUE(std::filesystem::exists(page)) << "no page for " << GetParam() << ": add " << page;
+    const std::string& program = GetParam().program;
+    const std::filesystem::path page = GetParam().path();
+    ASSERT_TRUE(std::filesystem::exists(page)) << "no page for " << program << ": add " << page;
     const auto blocks = blocks_of(page);
     ASSERT_FALSE(blocks.empty()) << page << " holds no ```transcript block";
     for (const auto& block : blocks) {
@@ -304,27 +326,67 @@ TEST_P(Transcript, ShowsWhatTheProgramShows)
             ADD_FAILURE() << "in " << page;
             continue;
         }
-        ASSERT_EQ(t.program, GetParam()) << page << " runs another program";
+        ASSERT_EQ(t.program, program) << page << " runs another program";
         SCOPED_TRACE(page.string() + ", the transcript that starts with: " + block.front());
         run_transcript(t);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Page, Transcript, testing::ValuesIn(built_programs()), [](const auto& info) {
-    std::string name = info.param;
+// Named after the program, as the labels of the tests expect: Page/...digit_counter for the English
+// page, TurkishPage/...digit_counter for the Turkish one.
+std::string program_name(const testing::TestParamInfo<page_case>& info)
+{
+    std::string name = info.param.program;
     std::replace(name.begin(), name.end(), '-', '_');
     return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, Transcript, testing::ValuesIn(pages_in("")), program_name);
+INSTANTIATE_TEST_SUITE_P(TurkishPage, Transcript, testing::ValuesIn(pages_in("tr")), program_name);
+
+// The program pages of a folder, by file name, README.md included.
+std::set<std::string> pages_of(const std::filesystem::path& folder)
+{
+    std::set<std::string> pages;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".md") {
+            pages.insert(entry.path().filename().string());
+        }
+    }
+    return pages;
+}
 
 // A page whose program is gone, or was renamed, would otherwise go unchecked.
 TEST(Pages, EveryPageIsABuiltProgram)
 {
     const std::vector<std::string> built = built_programs();
     const std::set<std::string> programs(built.begin(), built.end());
-    for (const auto& entry : std::filesystem::directory_iterator(PAGES_DIR)) {
-        const std::filesystem::path& path = entry.path();
-        if (path.extension() == ".md" && path.filename() != "README.md") {
-            EXPECT_TRUE(programs.contains(path.stem().string())) << path << " is not a built program's page";
+    for (const auto& folder : {english_pages, turkish_pages}) {
+        for (const std::string& page : pages_of(folder)) {
+            const std::filesystem::path path = folder / page;
+            if (page != "README.md") {
+                EXPECT_TRUE(programs.contains(path.stem().string()))
+                    << path << " is not a built program's page";
+            }
+        }
+    }
+}
+
+// Every page is in both languages, and both show the same dialogues.
+TEST(Pages, EveryPageIsInEnglishAndTurkish)
+{
+    const std::set<std::string> english = pages_of(english_pages);
+    const std::set<std::string> turkish = pages_of(turkish_pages);
+    for (const std::string& page : english) {
+        EXPECT_TRUE(turkish.contains(page)) << "no Turkish page for " << english_pages / page;
+    }
+    for (const std::string& page : turkish) {
+        EXPECT_TRUE(english.contains(page)) << "no English page for " << turkish_pages / page;
+    }
+    for (const std::string& page : english) {
+        if (turkish.contains(page)) {
+            EXPECT_EQ(blocks_of(english_pages / page), blocks_of(turkish_pages / page))
+                << turkish_pages / page << " shows other transcripts than " << english_pages / page;
         }
     }
 }

@@ -1,7 +1,8 @@
-// Terminal faults across all programs: each runs in a pseudo-terminal with its valid script typed.
-// Whatever it then waits on (a key, a line, the next number), SIGTERM, SIGHUP and SIGQUIT end it
-// there and Ctrl-C either ends it or is taken as the key, and the terminal is left with the
-// settings it had before the program started.
+// Terminal faults across all programs: each runs in a pseudo-terminal with its valid script typed,
+// but for its key waits. Whatever it then waits on (a key, a line, the next number), SIGTERM, SIGHUP
+// and SIGQUIT end it there and Ctrl-C either ends it or is taken as the key; a program that ends
+// with its script ends by itself. Either way the terminal is left with the settings it had before
+// the program started.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,13 @@ std::vector<program_case> all_programs()
     return all;
 }
 
+// Whether the program waits once its script is typed: at a key wait, which is not typed here, or
+// where its script says so.
+bool waits_after(const script& s)
+{
+    return s.waits_after || (!s.lines.empty() && s.lines.back().as == reads::key);
+}
+
 class TerminalFaults : public testing::TestWithParam<program_case> {};
 
 TEST_P(TerminalFaults, LeaveTheSettingsAsTheyWere)
@@ -50,13 +58,17 @@ TEST_P(TerminalFaults, LeaveTheSettingsAsTheyWere)
                 t.type(line.text + "\r");
             }
         }
-        if (!t.still_running_after(200ms)) {
-            // Ends by itself after its script: nothing waits for a fault to meet.
+        if (!waits_after(s)) {
+            // Nothing waits for a fault to meet.
             const outcome got = t.finish();
+            ASSERT_FALSE(got.timed_out) << "did not end after its script: " << got.out;
             EXPECT_TRUE(got.exited(0)) << got.out;
             EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
             return;
         }
+        // A moment for it to reach its wait; one that waits is still there however slow it is.
+        ASSERT_TRUE(t.still_running_after(200ms))
+            << "ended, though its script leaves it waiting: " << t.screen();
         SKIP_UNDER_WINE(wine_cannot::pass_signals);
         if (fault == ctrl_c) {
             t.type("\x03");

@@ -1,7 +1,13 @@
 // The key wait and the input discard on a real terminal: a pseudo-terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +46,7 @@ TEST_P(KeyWait, TakesOneWholeKeyWithoutEchoOrEnter)
     t.type("z\n");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    EXPECT_EQ(got.out, "waitingk\r\ndonez\r\nc stored 7a\r\n");
+    EXPECT_EQ(got.out, "waitingk\r\ndonez\r\nc stored z\r\n");
     EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
 }
 
@@ -57,7 +63,7 @@ TEST_P(KeyWait, LeavesWhatFollowsTheKeyUnread)
     t.type(GetParam().key + "z\n");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    EXPECT_NE(got.out.find("c stored 7a"), std::string::npos) << got.out;
+    EXPECT_NE(got.out.find("c stored z"), std::string::npos) << got.out;
 }
 
 const key_case keys[] = {
@@ -77,16 +83,204 @@ const key_case keys[] = {
 INSTANTIATE_TEST_SUITE_P(Terminal, KeyWait, testing::ValuesIn(keys),
                          [](const auto& info) { return info.param.name; });
 
-TEST(KeyWait, CharactersAlreadyReadStayPending)
+// Only a key pressed once the wait has begun ends it: what was typed before, the rest of a line
+// already read and the lines typed ahead, is dropped, and the next read waits for new input.
+TEST(KeyWait, DropsWhatWasTypedAheadFirst)
 {
-    terminal t("console-probe", {"c", "pwaiting", "k", "c", "c"});
-    t.type("ab\n");
+    terminal t("console-probe", {"c", "pwaiting", "k", "pdone", "l10"});
+    t.type("ab\nahead\n");
     ASSERT_TRUE(t.wait_for("waiting"));
-    EXPECT_TRUE(t.still_running_after(100ms));
+    EXPECT_TRUE(t.still_running_after(200ms)) << "what was typed ahead ended the wait";
     t.type("x");
+    ASSERT_TRUE(t.wait_for("done")) << t.screen();
+    t.type("new\n");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    EXPECT_NE(got.out.find("c stored 62\r\nc stored 0a"), std::string::npos) << got.out;
+    EXPECT_NE(got.out.find("l stored new\\0"), std::string::npos) << got.out;
+}
+
+// A paste of a line and more: the line is read, the rest neither ends the wait nor stays behind
+// for whatever reads the terminal next.
+TEST(KeyWait, APasteNeitherEndsTheWaitNorLeavesText)
+{
+    terminal t("console-probe", {"pText: ", "l100", "pwaiting", "k", "pdone", "l100"});
+    ASSERT_TRUE(t.wait_for("Text: "));
+    t.type("bir iki \xc3\xbc\xc3\xa7\nxyz\n");
+    ASSERT_TRUE(t.wait_for("waiting")) << t.screen();
+    EXPECT_TRUE(t.still_running_after(200ms)) << "the paste ended the wait";
+    t.type("q");
+    ASSERT_TRUE(t.wait_for("done")) << t.screen();
+    t.type("last\n");
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_NE(got.out.find("l stored last\\0"), std::string::npos) << got.out;
+}
+
+TEST(KeyWait, EnterTwiceAtAPromptDoesNotEndTheWait)
+{
+    terminal t("console-probe", {"pNumber: ", "d", "pwaiting", "k", "pdone"});
+    ASSERT_TRUE(t.wait_for("Number: "));
+    t.type("5\r\r");
+    ASSERT_TRUE(t.wait_for("waiting")) << t.screen();
+    EXPECT_TRUE(t.still_running_after(200ms)) << "the second Enter ended the wait";
+    t.type("q");
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_NE(got.out.find("waitingk\r\ndone"), std::string::npos) << got.out;
+}
+
+// A plain key followed at once by what could continue a sequence after ESC: the key alone is
+// taken, and the rest is read as typed.
+TEST(KeyWait, APlainKeyIsTakenAloneWhateverFollows)
+{
+    const struct {
+        std::string keys;
+        std::string read;  // escaped, as the probe reports it
+    } cases[] = {{"Ox\n", "x\\0########"}, {"[1x\n", "1x\\0#######"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        terminal t("console-probe", {"pwaiting", "k", "l10"});
+        ASSERT_TRUE(t.wait_for("waiting"));
+        EXPECT_TRUE(t.still_running_after(100ms));
+        t.type(c.keys);
+        const outcome got = t.finish();
+        EXPECT_TRUE(got.exited(0));
+        EXPECT_NE(got.out.find("l stored " + c.read), std::string::npos) << got.out;
+    }
+}
+
+// Starts a program with `signal` ignored, as a shell without job control or nohup does: the
+// disposition is inherited.
+class ignoring {
+public:
+    explicit ignoring(int signal) : signal_(signal), previous_(std::signal(signal, SIG_IGN)) {}
+    ~ignoring() { std::signal(signal_, previous_); }
+    ignoring(const ignoring&) = delete;
+    ignoring& operator=(const ignoring&) = delete;
+
+private:
+    int signal_;
+    void (*previous_)(int);
+};
+
+TEST(KeyWait, StartedWithStopsIgnoredIsNotStopped)
+{
+    SKIP_UNDER_WINE(wine_cannot::pass_signals);
+    std::optional<terminal> t;
+    {
+        const ignoring stops(SIGTSTP);
+        t.emplace("console-probe", std::vector<std::string>{"pwaiting", "k", "pdone"}, runs_as::job);
+    }
+    ASSERT_TRUE(t->wait_for("waiting"));
+    ASSERT_TRUE(t->still_running_after(100ms));
+    t->send_signal(SIGTSTP);
+    EXPECT_FALSE(t->stops_within(300ms)) << "stopped";
+    EXPECT_TRUE(t->still_running_after(100ms)) << "the wait ended without a key";
+    t->type("q");
+    const outcome got = t->finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_EQ(got.out, "waitingk\r\ndone\r\n");
+}
+
+// After the key wait the signals are the program's own again: a stop at the next line read
+// leaves the terminal's settings as they were, and the line is echoed and read as typed.
+TEST(KeyWait, AStopAfterTheWaitLeavesTheLineReadAsItWas)
+{
+    SKIP_UNDER_WINE(wine_cannot::pass_signals);
+    terminal t("console-probe", {"pwaiting", "k", "pName: ", "l10"}, runs_as::job);
+    ASSERT_TRUE(t.wait_for("waiting"));
+    ASSERT_TRUE(t.still_running_after(100ms));
+    t.type("q");
+    ASSERT_TRUE(t.wait_for("Name: ")) << t.screen();
+    t.send_signal(SIGTSTP);
+    ASSERT_TRUE(t.stops_within(2s)) << "not stopped";
+    t.send_signal(SIGCONT);
+    EXPECT_TRUE(t.still_running_after(100ms));
+    EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
+    t.type("abc\r");
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    EXPECT_EQ(got.out, "waitingk\r\nName: abc\r\nl stored abc\\0######\r\n");
+}
+
+// Started with SIGINT ignored (nohup, a background job of a shell without job control), a program
+// keeps it ignored during the key wait and after it.
+TEST(KeyWait, StartedWithInterruptsIgnoredKeepsThemIgnored)
+{
+    SKIP_UNDER_WINE(wine_cannot::pass_signals);
+    std::optional<terminal> t;
+    {
+        const ignoring interrupts(SIGINT);
+        t.emplace("console-probe", std::vector<std::string>{"pwaiting", "k", "pName: ", "l10"});
+    }
+    ASSERT_TRUE(t->wait_for("waiting"));
+    ASSERT_TRUE(t->still_running_after(100ms));
+    t->send_signal(SIGINT);
+    EXPECT_TRUE(t->still_running_after(100ms)) << "ended by SIGINT during the wait";
+    t->type("q");
+    ASSERT_TRUE(t->wait_for("Name: ")) << t->screen();
+    t->send_signal(SIGINT);
+    EXPECT_TRUE(t->still_running_after(100ms)) << "ended by SIGINT";
+    t->type("abc\r");
+    const outcome got = t->finish();
+    EXPECT_TRUE(got.exited(0)) << "status " << got.status << ", signal " << got.signal;
+    EXPECT_NE(got.out.find("l stored abc"), std::string::npos) << got.out;
+}
+
+// The terminal goes away in the middle of an escape sequence: the wait ends at once. The probe
+// runs on a pseudo-terminal of this test's own, with no controlling terminal, so that no SIGHUP
+// ends it and its reads fail instead.
+TEST(KeyWait, EndsWhenTheTerminalClosesInsideASequence)
+{
+    SKIP_UNDER_WINE("the terminal is wine's console host's, not the program's");
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    std::vector<std::string> command = command_line("console-probe", {"pwaiting", "k"});
+    std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
+    for (std::string& word : command) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        const int tty = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+        for (int fd = 0; fd < 3; ++fd) {
+            ::dup2(tty, fd);
+        }
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    std::string shown;
+    for (int i = 0; i < 500 && shown.find("waiting") == std::string::npos; ++i) {
+        struct pollfd fd = {master, POLLIN, 0};
+        char chunk[256];
+        if (::poll(&fd, 1, 10) == 1) {
+            const ssize_t got = ::read(master, chunk, sizeof chunk);
+            shown.append(chunk, got > 0 ? static_cast<std::size_t>(got) : 0);
+        }
+    }
+    ASSERT_NE(shown.find("waiting"), std::string::npos);
+    std::this_thread::sleep_for(100ms);  // the wait has begun
+    ASSERT_EQ(::write(master, "\x1b[1", 3), 3);
+    std::this_thread::sleep_for(10ms);  // read, and the wait for the rest of the sequence begun
+    ::close(master);
+    int raw = 0;
+    bool ended = false;
+    for (int i = 0; i < 100 && !ended; ++i) {
+        std::this_thread::sleep_for(10ms);
+        ended = ::waitpid(pid, &raw, WNOHANG) == pid;
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &raw, 0);
+    }
+    EXPECT_TRUE(ended) << "still running a second after the terminal closed";
 }
 
 TEST(KeyWait, SettingsAreRestoredWhenASignalEndsTheProgram)
@@ -143,7 +337,7 @@ TEST(Discard, DropsTypeAheadOnATerminal)
     t.type("last\n");
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
-    EXPECT_NE(got.out.find("readylast\r\nl stored 6c617374"), std::string::npos) << got.out;
+    EXPECT_NE(got.out.find("readylast\r\nl stored last"), std::string::npos) << got.out;
 }
 
 TEST(Discard, DropsTheRestOfTheLetterLineOnATerminal)
@@ -153,7 +347,7 @@ TEST(Discard, DropsTheRestOfTheLetterLineOnATerminal)
     ASSERT_TRUE(t.wait_for("ready"));
     t.type("next\n");
     const outcome got = t.finish();
-    EXPECT_NE(got.out.find("l stored 6e657874"), std::string::npos) << got.out;
+    EXPECT_NE(got.out.find("l stored next"), std::string::npos) << got.out;
 }
 
 // A step of a dialogue on the terminal: once the screen shows `shown`, `keys` are typed.
@@ -228,7 +422,7 @@ const manners_case manners[] = {
      "console-probe",
      {"pName: ", "w4"},
      {{"Name: ", "abcdef\x04\x04"}},
-     "Name: abcdef\r\nconsole-probe: word too long, cut to 3 characters\r\nw stored 61626300\r\n",
+     "Name: abcdef\r\nconsole-probe: word too long, cut to 3 characters\r\nw stored abc\\0\r\n",
      0,
      {},
      wine_cannot::end_input_with_ctrl_d},
@@ -241,7 +435,37 @@ const manners_case manners[] = {
      "abc\r\nName: \r\nconsole-probe: not a number: \"abc\"\r\n",
      1,
      "Name: abc\r\nconsole-probe: not a number: \"abc\"\r\n"},
+    // Output after a line that Ctrl-D ended, without a line break, starts on a line of its own.
+    {"output_after_ctrl_d_inside_a_line",
+     "sum-until-zero",
+     {},
+     {{"number:", "9\r"}, {"9\r\nEnter a number:", "4\x04\x04"}},
+     "Enter a number:9\r\n9\r\nEnter a number:4\r\n13\r\nEnter a number:\r\n",
+     0,
+     {},
+     wine_cannot::end_input_with_ctrl_d},
+    {"text_after_ctrl_d_inside_a_line",
+     "text-length",
+     {},
+     {{"text:", "abc\x04\x04"}},
+     "Enter a text:abc\r\nLength ofabc\r\n : 3\r\n",
+     0,
+     {},
+     wine_cannot::end_input_with_ctrl_d},
+    {"result_after_ctrl_d_inside_a_line",
+     "digit-counter",
+     {},
+     {{"number : ", "123\x04\x04"}},
+     "Enter a number : 123\r\nBasamak Sayisi : 3\r\n",
+     0,
+     {},
+     wine_cannot::end_input_with_ctrl_d},
     {"last_line_ended_at_exit", "console-probe", {"pdone"}, {}, "done\r\n"},
+    {"result_ended_at_exit",
+     "uppercase-converter",
+     {},
+     {{"text : ", "a\r"}},
+     "Please enter a text : a\r\nA\r\n"},
     {"ended_line_left_as_it_is", "console-probe", {"pdone\n"}, {}, "done\r\n"},
     // The results end inside a line; the Enter that the final read waits for ends it.
     {"typed_line_break_ends_the_line",

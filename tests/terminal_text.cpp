@@ -55,7 +55,7 @@ TEST(LetterCounter, LetterEndedByCtrlDKeepsTheNextSentence)
     const outcome got = t.finish();
     EXPECT_TRUE(got.exited(0));
     EXPECT_EQ(got.out,
-              "\r\nEnter a sentence : bir iki uc\r\n\r\nEnter a letter : i"
+              "\r\nEnter a sentence : bir iki uc\r\n\r\nEnter a letter : i\r\n"
               "Girilen cumlede i karakteri 3 kez kullanilmaktadir."
               "\r\nEnter a sentence : 10 20 30\r\n\r\nEnter a letter : 0\r\n"
               "Girilen cumlede 0 karakteri 3 kez kullanilmaktadir.\r\n");
@@ -84,6 +84,25 @@ TEST(WordInitials, WaitsForOneKeyWithoutEchoOrEnter)
     EXPECT_TRUE(got.exited(0));
     EXPECT_EQ(got.out, "Please enter a text : bugun hava\r\nbh\r\n");  // the line ended at exit
     EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
+}
+
+// A paste of a line and more, as one piece: the initials come, and the wait takes a key pressed
+// after them, not the rest of the paste.
+TEST(WordInitials, APasteDoesNotEndTheWait)
+{
+    terminal t("word-initials");
+    ASSERT_TRUE(t.wait_for("Please enter a text : "));
+    t.type("bir iki \xc3\xbc\xc3\xa7\nxyz\n");
+    ASSERT_TRUE(t.wait_for("bi\xc3\xbc")) << t.screen();
+    EXPECT_TRUE(t.still_running_after(200ms)) << "the rest of the paste ended the wait";
+    t.type("q");
+    const outcome got = t.finish();
+    EXPECT_TRUE(got.exited(0));
+    // The rest of the paste was echoed as it came, but not read. A Windows console echoes a line
+    // only as it is read: there it never shows.
+    EXPECT_EQ(got.out, windows_programs()
+                           ? "Please enter a text : bir iki \xc3\xbc\xc3\xa7\r\nbi\xc3\xbc\r\n"
+                           : "Please enter a text : bir iki \xc3\xbc\xc3\xa7\r\nxyz\r\nbi\xc3\xbc\r\n");
 }
 
 // What a program writes on its standard output, one string per write call: its standard output is

@@ -1,10 +1,13 @@
 # The dialogue tables in a browser, against the page of the web build in CONSOLE_WEB_BUILD (the
 # `browser` preset): the tables, written out as JSON by a native exporter built from their own
-# sources, are typed row by row into the page's terminal in a headless Chromium, which
-# puppeteer-core (from npm, at the version web/test/package-lock.json pins) drives.
+# sources, are typed row by row into the page's terminal, and the page's own cases run, in a
+# headless Chromium (test `browser`) and a headless Firefox ESR (test `browser-firefox`, through
+# WebDriver BiDi), which puppeteer-core (from npm, at the version web/test/package-lock.json pins)
+# drives.
 find_program(NODE node REQUIRED)
 find_program(NPM npm REQUIRED)
 find_program(CHROMIUM NAMES chromium chromium-browser REQUIRED)
+find_program(FIREFOX NAMES firefox-esr firefox REQUIRED)
 
 add_executable(dialogue-export web/export_dialogues.cpp
     dialogue_records.cpp dialogue_arrays.cpp dialogue_text.cpp dialogue_arithmetic.cpp)
@@ -31,10 +34,11 @@ add_custom_command(OUTPUT ${puppeteer}
     VERBATIM)
 add_custom_target(browser-test ALL DEPENDS ${dialogues} ${puppeteer})
 
+set(browser_test ${NODE} ${npm_source}/browser_test.js
+    --site ${CONSOLE_WEB_BUILD}/site
+    --source ${PROJECT_SOURCE_DIR}
+    --dialogues ${dialogues}
+    --modules ${npm_dir}/node_modules)
 add_test(NAME browser
-    COMMAND ${NODE} ${npm_source}/browser_test.js
-        --site ${CONSOLE_WEB_BUILD}/site
-        --dialogues ${dialogues}
-        --modules ${npm_dir}/node_modules
-        --chromium ${CHROMIUM}
-        --screenshot ${CMAKE_CURRENT_BINARY_DIR}/web-page.png)
+    COMMAND ${browser_test} --chromium ${CHROMIUM} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/web-page.png)
+add_test(NAME browser-firefox COMMAND ${browser_test} --firefox ${FIREFOX})

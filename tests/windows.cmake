@@ -47,3 +47,8 @@ add_custom_target(wine-prefix ALL DEPENDS ${wine_prefix}/ready)
 add_test(NAME Windows.ProgramsNeedOnlySystemLibraries
     COMMAND ${CMAKE_COMMAND} -Dobjdump=${MINGW_OBJDUMP} "-Ddirs=${program_dir};${probe_dir}"
             -P ${CMAKE_CURRENT_SOURCE_DIR}/windows_imports.cmake)
+
+# wine now and then fails to start a program, so the wine preset runs a failed test again (up to
+# three times). After the run ctest names each test that passed only so, and the flake is seen.
+file(WRITE ${CMAKE_BINARY_DIR}/CTestCustom.cmake
+     "set(CTEST_CUSTOM_POST_TEST \"\\\"${CMAKE_COMMAND}\\\" \\\"-DLOG=${CMAKE_BINARY_DIR}/Testing/Temporary/LastTest.log.tmp\\\" -P \\\"${CMAKE_CURRENT_SOURCE_DIR}/retries.cmake\\\"\")\n")

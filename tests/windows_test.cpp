@@ -35,18 +35,18 @@ TEST_P(LineEnds, CrLfIsOneLineBreak)
     EXPECT_TRUE(got.exited(0)) << "status " << got.status << " signal " << got.signal;
 }
 
-// As in the library's other tests, a text read shows its whole buffer in hexadecimal (# is 23).
+// As in the library's other tests, a text read shows its whole buffer, escaped.
 const line_end_case line_end_cases[] = {
     {"lines",
      {"l10", "l10", "l10"},
      "ab\r\n\r\ncd\r\n",
-     "l stored 61620023232323232323\nl stored 00232323232323232323\nl stored 63640023232323232323\n"},
-    {"char_after_number", {"d", "c", "c"}, "12\r\nx", "d stored 12\nc stored 0a\nc stored 78\n"},
-    {"discard_rest_of_line", {"c", "x", "l4"}, "abc\r\nde\r\n", "c stored 61\nx\nl stored 64650023\n"},
+     "l stored ab\\0#######\nl stored \\0#########\nl stored cd\\0#######\n"},
+    {"char_after_number", {"d", "c", "c"}, "12\r\nx", "d stored 12\nc stored \\n\nc stored x\n"},
+    {"discard_rest_of_line", {"c", "x", "l4"}, "abc\r\nde\r\n", "c stored a\nx\nl stored de\\0#\n"},
     // A CR without LF after it is an ordinary character, also as the last one of the input.
-    {"lone_cr_stays", {"r"}, "a\rb\r\r\n\r", "r 610d620d0a0d\n"},
+    {"lone_cr_stays", {"r"}, "a\rb\r\r\n\r", "r a\\rb\\r\\n\\r\n"},
     // Only the pair is one line break: LF CR is a line break, then a CR.
-    {"lf_cr", {"r"}, "a\n\rb", "r 610a0d62\n"},
+    {"lf_cr", {"r"}, "a\n\rb", "r a\\n\\rb\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, LineEnds, testing::ValuesIn(line_end_cases),
@@ -62,7 +62,7 @@ TEST(LineEnds, CrLfSplitAcrossWritesIsOneLineBreak)
     s.send("\ncd\r\n");
     EXPECT_TRUE(s.wait_for("next"));
     const outcome got = s.finish();
-    EXPECT_EQ(got.out, "l stored 61620023232323232323\nnextl stored 63640023232323232323\n");
+    EXPECT_EQ(got.out, "l stored ab\\0#######\nnextl stored cd\\0#######\n");
     EXPECT_TRUE(got.exited(0));
 }
 

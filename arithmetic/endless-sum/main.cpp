@@ -1,6 +1,5 @@
 // Keeps a running sum of typed integers and writes it after each one, for as long as input comes.
 #include "console.hpp"
-#include "wrapping.hpp"
 
 int main()
 {
@@ -19,7 +18,7 @@ int main()
             console::skip_line();
             continue;
         }
-        sum = wrapping::add(sum, number);
+        sum += number;
         console::print("Sum:%d\n", sum);
     }
 }

@@ -1,7 +1,6 @@
 // Reads a count and then that many integers, and writes the sum of the even ones and the sum of
 // the odd ones.
 #include "console.hpp"
-#include "wrapping.hpp"
 
 int main()
 {
@@ -18,9 +17,9 @@ int main()
         console::read(number);
         // The lowest bit decides, so a negative odd number is odd too.
         if ((number & 1) == 0) {
-            evensum = wrapping::add(evensum, number);
+            evensum += number;
         } else {
-            oddsum = wrapping::add(oddsum, number);
+            oddsum += number;
         }
     }
     console::print("\ncift sayilarin toplami:%d", evensum);

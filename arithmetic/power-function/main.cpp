@@ -1,6 +1,5 @@
 // Raises a typed base to a typed exponent of 1 or more with a recursive function.
 #include "console.hpp"
-#include "wrapping.hpp"
 
 int taban = 0;
 int us = 0;
@@ -15,7 +14,7 @@ int power(int base, int exponent)
     if (exponent == 1) {
         return base;
     }
-    return wrapping::multiply(base, power(base, exponent - 1));
+    return base * power(base, exponent - 1);
 }
 
 int main()

@@ -1,7 +1,6 @@
 // Raises a typed base to a typed exponent by multiplying in a counted loop; an exponent of 0 or
 // below multiplies nothing and gives 1.
 #include "console.hpp"
-#include "wrapping.hpp"
 
 int main()
 {
@@ -14,7 +13,7 @@ int main()
     console::print("\nEnter second number : ");
     console::read(us);
     for (int i = 0; i < us; ++i) {
-        sonuc = wrapping::multiply(sonuc, taban);
+        sonuc *= taban;
     }
     console::print("pow(x,y) = %d", sonuc);
     return 0;

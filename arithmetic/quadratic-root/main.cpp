@@ -3,24 +3,23 @@
 #include <cmath>
 
 #include "console.hpp"
-#include "wrapping.hpp"
 
 int kokdelta(int a, int b, int c)
 {
-    // Zero for a = 0, and for a = -2147483648, whose double wraps around.
-    const int divisor = wrapping::multiply(2, a);
+    // Zero for a = 0, and for a = -2147483648, whose double wraps around. Being even, it is never
+    // -1, the one divisor besides 0 that the hardware traps on.
+    const int divisor = 2 * a;
     if (divisor == 0) {
         console::fail("division by zero: 2*a is 0");
     }
-    const int discriminant =
-        wrapping::subtract(wrapping::multiply(b, b), wrapping::multiply(wrapping::multiply(4, a), c));
+    const int discriminant = b * b - 4 * a * c;
     // Also when b*b or 4*a*c has wrapped around.
     if (discriminant < 0) {
         console::fail("no real root");
     }
     const int kokdelta = static_cast<int>(std::sqrt(static_cast<double>(discriminant)));
-    const int kok1 = wrapping::divide(wrapping::subtract(kokdelta, b), divisor);
-    const int kok2 = wrapping::divide(wrapping::subtract(wrapping::negate(b), kokdelta), divisor);
+    const int kok1 = (kokdelta - b) / divisor;
+    const int kok2 = (-b - kokdelta) / divisor;
     int result = 0;
     if (kok1 > 0) {
         result = kok1;

@@ -1,17 +1,16 @@
 // Squares the number 5 twice: once by value and once through its address.
 #include "console.hpp"
-#include "wrapping.hpp"
 
 int kare(int x)
 {
-    const int a = wrapping::multiply(x, x);
+    const int a = x * x;
     return a;
 }
 
 // Only reads through the address: the number pointed to keeps its value.
 int kare2(const int* x)
 {
-    const int a = wrapping::multiply(*x, *x);
+    const int a = *x * *x;
     return a;
 }
 

@@ -1,7 +1,6 @@
 // Applies one of the operators *, /, - and + to two integers and writes the equation with its
 // result. The operator is the very first character typed; the two operands follow it.
 #include "console.hpp"
-#include "wrapping.hpp"
 
 int main()
 {
@@ -18,19 +17,21 @@ int main()
 
     switch (process) {
     case '*':
-        console::print("\n%d*%d=%d", a, b, wrapping::multiply(a, b));
+        console::print("\n%d*%d=%d", a, b, a * b);
         break;
     case '/':
         if (b == 0) {
             console::fail("division by zero");
         }
-        console::print("\n%d/%d=%d", a, b, wrapping::divide(a, b));
+        // The one quotient out of range, -2147483648 / -1, traps in the hardware; negated, it
+        // wraps around to -2147483648 as the other operations do.
+        console::print("\n%d/%d=%d", a, b, b == -1 ? -a : a / b);
         break;
     case '-':
-        console::print("\n%d-%d=%d", a, b, wrapping::subtract(a, b));
+        console::print("\n%d-%d=%d", a, b, a - b);
         break;
     case '+':
-        console::print("\n%d+%d=%d", a, b, wrapping::add(a, b));
+        console::print("\n%d+%d=%d", a, b, a + b);
         break;
     default:
         break;  // not an operator: no result

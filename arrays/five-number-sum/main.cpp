@@ -1,7 +1,6 @@
 // Asks for five integers under numbered prompts and writes their sum, which wraps around at the
 // 32-bit limits.
 #include "console.hpp"
-#include "wrapping.hpp"
 
 int main()
 {
@@ -11,7 +10,7 @@ int main()
     for (int i = 1; i <= 5; ++i) {
         console::print("%d.sayi = ", i);
         console::read(sayilar[i - 1]);
-        toplam = wrapping::add(toplam, sayilar[i - 1]);
+        toplam += sayilar[i - 1];
     }
     console::print("Sum is %d", toplam);
     return 0;

@@ -50,8 +50,8 @@ void read(int& value);
 status try_read(float& value);
 void read(float& value);
 
-status try_read_word(char* buffer, std::size_t capacity, overflow rest);
-status try_read_line(char* buffer, std::size_t capacity, overflow rest);
+status try_read_word(char* into, std::size_t room, overflow rest);
+status try_read_line(char* into, std::size_t room, overflow rest);
 
 // As "%s": skips white space and stores the following word, at most N-1 characters of it, and a
 // zero byte. The rest of a longer word is read and dropped.
@@ -91,7 +91,10 @@ void skip_line();
 
 // On a terminal, waits for one key, without echo and without Enter, and consumes it whole; the
 // terminal's settings are restored afterwards, also when a signal ends the program meanwhile.
-// Characters already read stay pending. When standard input is not a terminal, returns at once.
+// Only a key pressed after the wait began counts: what was typed ahead (as discard_input drops
+// it, and the rest of a line already read) is dropped first, so that neither a second Enter nor
+// a paste ends the wait or leaves text behind. When standard input is not a terminal, returns at
+// once and drops nothing.
 void wait_for_key();
 
 // printf, into the output buffer.

@@ -43,17 +43,7 @@ const char* program_name()
     return "fuzz";
 }
 
-bool input_is_terminal()
-{
-    return false;
-}
-
-bool output_is_terminal()
-{
-    return false;
-}
-
-bool error_is_terminal()
+bool is_terminal(stream /*which*/)
 {
     return false;
 }

@@ -8,6 +8,7 @@
 //   x          discard_input                       k     wait_for_key
 //   n          skip_line
 //   pTEXT      print TEXT                          sMS   sleep MS milliseconds
+//   bN         print N bytes in one call: "abc...xyz" and a Windows-1254 ü over and over
 //   hHEX       print the bytes written in hexadecimal (for bytes a command line cannot carry
 //              everywhere: Windows passes arguments through its own code page)
 //   r          get_char until the end of input, reported as one line
@@ -15,12 +16,15 @@
 //              when stored, its bits in hexadecimal (a line it cannot read is skipped)
 //   eFORMAT    for each word of the input, a double's bits in hexadecimal, print FORMAT with that
 //              double and a line break
-// Texts are reported in hexadecimal, so that every byte is seen as it is.
+// Texts and characters are reported escaped, so that every byte is seen as it is: printable ASCII
+// as itself, a backslash as \\, a line break, carriage return, tab and zero byte as \n, \r, \t and
+// \0, and any other byte (UTF-8 and Windows-1254 letters too) as \xHH.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "console.hpp"
@@ -42,10 +46,33 @@ const char* name_of(console::status s)
     return "?";
 }
 
-void print_hex(const char* text, std::size_t size)
+void print_escaped(const char* text, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i) {
-        console::print("%02x", static_cast<unsigned char>(text[i]));
+        const auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '\\':
+            console::print("\\\\");
+            break;
+        case '\n':
+            console::print("\\n");
+            break;
+        case '\r':
+            console::print("\\r");
+            break;
+        case '\t':
+            console::print("\\t");
+            break;
+        case '\0':
+            console::print("\\0");
+            break;
+        default:
+            if (c >= 0x20 && c < 0x7f) {
+                console::put_char(static_cast<char>(c));
+            } else {
+                console::print("\\x%02x", c);
+            }
+        }
     }
 }
 
@@ -60,7 +87,7 @@ void text_read(char op, console::overflow rest)
     console::print("%c %s", op, name_of(got));
     if (got == console::status::stored) {
         console::print(" ");
-        print_hex(buffer, N);  // the whole buffer, to show that nothing beyond the text changed
+        print_escaped(buffer, N);  // the whole buffer, to show that nothing beyond the text changed
     }
     console::print("\n");
 }
@@ -157,7 +184,9 @@ int main(int argc, char** argv)
         case 'c': {
             char c = '#';
             const console::status got = console::try_read_char(c);
-            console::print("c %s %02x\n", name_of(got), static_cast<unsigned char>(c));
+            console::print("c %s ", name_of(got));
+            print_escaped(&c, 1);
+            console::print("\n");
             break;
         }
         case 'g':
@@ -184,13 +213,23 @@ int main(int argc, char** argv)
                 console::put_char(static_cast<char>(std::strtol(pair, nullptr, 16)));
             }
             break;
+        case 'b': {
+            const auto size = static_cast<std::size_t>(std::atol(rest));
+            std::string text(size, ' ');
+            for (std::size_t i = 0; i < size; ++i) {
+                text[i] = i % 27 == 26 ? '\xFC' : static_cast<char>('a' + i % 27);
+            }
+            console::print("%s", text.c_str());
+            break;
+        }
         case 's':
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(rest)));
             break;
         case 'r': {
             console::print("r ");
             for (int c = console::get_char(); c != console::end_of_input; c = console::get_char()) {
-                console::print("%02x", c);
+                const char byte = static_cast<char>(c);
+                print_escaped(&byte, 1);
             }
             console::print("\n");
             break;

@@ -26,6 +26,9 @@ struct typed {
 struct script {
     std::string program;
     std::vector<typed> lines;  // empty for a program that reads nothing
+    // On a terminal, the program still waits once its lines are typed, though they do not end in a
+    // key wait: for more input, or for a key that it waits for on a terminal alone.
+    bool waits_after = false;
 };
 
 // The scripts of each group, and all of them.

@@ -18,7 +18,8 @@ const std::vector<script> arithmetic_scripts = {
      {{reads::number, "5"}, {reads::number, "3"}, {reads::number, "-2"}, {reads::number, "0"}}},
     // Ends with the input, its only end.
     {"endless-sum",
-     {{reads::number, "5"}, {reads::number, "3"}, {reads::number, "-2"}, {reads::number, "0"}}},
+     {{reads::number, "5"}, {reads::number, "3"}, {reads::number, "-2"}, {reads::number, "0"}},
+     true},
     {"quadratic-root", {{reads::number, "1 -5 6"}}},
 };
 

@@ -85,10 +85,11 @@ bool is_digit(const std::string& text, std::size_t at)
 }
 
 // The hints that explain the difference between the screens, where a common fault does.
-void screen_hints(row_result& r)
+void screen_hints(row_result& r, bool final_break_optional)
 {
     const std::string& want = r.expected;
-    const std::string& got = r.actual;
+    // Where the last line break is the terminal's, its lack is no fault.
+    const std::string got = final_break_optional && !r.actual.ends_with('\n') ? r.actual + "\n" : r.actual;
     const std::size_t i = r.first_difference;
     if (got == want + "\n") {
         r.hints.emplace_back("one line break too many at the end");
@@ -119,7 +120,7 @@ void screen_hints(row_result& r)
     }
 }
 
-void hints_of(row_result& r, bool waited_for_enter)
+void hints_of(row_result& r, bool waited_for_enter, bool final_break_optional)
 {
     const ending& e = r.end;
     if (e.signal != 0) {
@@ -146,7 +147,7 @@ void hints_of(row_result& r, bool waited_for_enter)
                           std::to_string(r.expected_status));
     }
     if (r.first_difference != std::string::npos) {
-        screen_hints(r);
+        screen_hints(r, final_break_optional);
     }
 }
 
@@ -155,6 +156,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
     row_result r{rw.program, rw.name, rw.group, rw.tries};
     r.expected = rw.screen;
     r.expected_status = rw.status;
+    r.typed = rw.steps;
     bool waited_for_enter = false;
     pty_run run(command, limits);
     for (const step& s : rw.steps) {
@@ -187,7 +189,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
             break;
         }
         run.type(s.text);
-        r.typed.push_back(s);
+        ++r.typed_count;
         if (s.what == step::kind::line && !s.text.ends_with('\n')) {
             run.expect_no_wake();
         }
@@ -210,7 +212,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
     r.passed = same_screen && r.end.signal == 0 && !r.end.timed_out && !r.end.still_waiting &&
                !r.end.too_much_output && r.end.status == rw.status && !waited_for_enter;
     if (!r.passed) {
-        hints_of(r, waited_for_enter);
+        hints_of(r, waited_for_enter, rw.final_break_optional);
     }
     return r;
 }

@@ -19,7 +19,8 @@ struct row_result {
     std::string group = {};
     std::string tries = {};
     bool passed = false;
-    std::vector<step> typed = {};  // what was typed, in order
+    std::vector<step> typed = {};  // what the row types, in order
+    std::size_t typed_count = 0;   // how much of it was typed before the program ended
     std::string expected = {};     // the row's screen at the end
     std::string actual = {};       // what the program's screen showed
     // Where the screens first differ, or npos where they agree.

@@ -192,7 +192,15 @@ std::string piped_output(std::vector<std::string> command, const std::string& in
     }
     ::close(in[0]);
     ::close(out[1]);
-    static_cast<void>(::write(in[1], input.data(), input.size()));
+    // The inputs here are a few lines, well inside a pipe's buffer; a program that stops reading
+    // early only shortens what it wrote.
+    for (std::size_t sent = 0; sent < input.size();) {
+        const ssize_t n = ::write(in[1], input.data() + sent, input.size() - sent);
+        if (n <= 0) {
+            break;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
     ::close(in[1]);
     std::string written;
     char chunk[4096];

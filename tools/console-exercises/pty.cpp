@@ -74,7 +74,7 @@ pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits&
         sandbox::enter(limits_, dir_);
         ::execv(argv[0], argv.data());
         const char message[] = "cannot start the program\n";
-        static_cast<void>(::write(2, message, sizeof message - 1));
+        [[maybe_unused]] const ssize_t written = ::write(2, message, sizeof message - 1);
         _exit(127);
     }
 }

@@ -75,14 +75,15 @@ std::string typed_line(const step& s)
     return enter ? text : text + "  (without Enter)";
 }
 
-void write_typed(std::ostream& out, const std::vector<step>& typed)
+void write_typed(std::ostream& out, const row_result& r)
 {
     out << "    typed:\n";
-    if (typed.empty()) {
+    if (r.typed.empty()) {
         out << "      (nothing)\n";
     }
-    for (const step& s : typed) {
-        out << "      | " << typed_line(s) << '\n';
+    for (std::size_t i = 0; i < r.typed.size(); ++i) {
+        out << "      | " << typed_line(r.typed[i])
+            << (i < r.typed_count ? "" : "   (not typed: the program no longer waited for it)") << '\n';
     }
 }
 
@@ -209,7 +210,7 @@ void write_text(std::ostream& out, const std::vector<row_result>& results, bool 
         if (r.passed) {
             continue;
         }
-        write_typed(out, r.typed);
+        write_typed(out, r);
         write_screen(out, "expected screen", r.expected, r.first_difference, p);
         write_screen(out, "the program's screen", r.actual, r.first_difference, p);
         if (r.end.status >= 0 && r.end.status != r.expected_status) {

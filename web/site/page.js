@@ -1,26 +1,112 @@
-// The page: the list of programs by group, and the chosen one running in the terminal. Each run
-// is a new instance of the program's WebAssembly module; its end shows the exit status and offers
-// to run it again.
+// The page: the list of programs by group, and the chosen one running in the terminal with its
+// source and its page beside it. Each run is a new instance of the program's WebAssembly module;
+// its end shows the exit status and offers to run it again. The page's own text is in English and
+// Turkish: the browser's language chooses, the language button switches.
 'use strict';
 
-const groups = [
-    ['records', 'Records and unions'],
-    ['arrays', 'Arrays'],
-    ['text', 'Text'],
-    ['arithmetic', 'Arithmetic'],
-];
+const texts = {
+    en: {
+        title: 'Console exercises',
+        intro: 'Thirty small console programs, each an exercise in elementary programming. Choose ' +
+               'one: it runs here, in the terminal, as it would in a console window. Type your ' +
+               'answers and press Enter; Backspace corrects, Ctrl-D at the start of a line ends the ' +
+               'input, Ctrl-C stops the program.',
+        language: 'Türkçe',
+        languageLabel: 'Sayfayı Türkçe göster',
+        reader: 'Screen reader mode',
+        wayOut: 'While the program runs, every key goes to it: press Escape, then Tab, to leave the ' +
+                'terminal. After it ends, Tab leaves it.',
+        source: 'Source',
+        again: 'Run it again',
+        groups: {records: 'Records and unions', arrays: 'Arrays', text: 'Text', arithmetic: 'Arithmetic'},
+        loading: (name) => `${name} is starting.`,
+        running: (name) => `${name} is running.`,
+        stopped: (name) => `${name} was stopped (Ctrl-C, status 130).`,
+        ended: (name, status) => `${name} ended with exit status ${status}.`,
+        crashed: (name, what) => `${name} crashed: ${what}`,
+        failed: (name, what) => `${name} could not run: ${what}`,
+        fallback: 'This page is not written in Turkish yet; here it is in English.',
+        noPage: 'This program has no page.',
+    },
+    tr: {
+        title: 'Konsol alıştırmaları',
+        intro: 'Her biri temel programlamada bir alıştırma olan otuz küçük konsol programı. Birini ' +
+               'seçin: burada, terminalde, bir konsol penceresinde çalışacağı gibi çalışır. ' +
+               'Cevaplarınızı yazıp Enter\'a basın; Backspace düzeltir, satır başında Ctrl-D girdiyi ' +
+               'bitirir, Ctrl-C programı durdurur.',
+        language: 'English',
+        languageLabel: 'Show the page in English',
+        reader: 'Ekran okuyucu kipi',
+        wayOut: 'Program çalışırken her tuş ona gider: terminalden çıkmak için Escape\'e, sonra ' +
+                'Tab\'a basın. Program bitince Tab terminalden çıkar.',
+        source: 'Kaynak kod',
+        again: 'Yeniden çalıştır',
+        groups: {records: 'Kayıtlar ve birlikler', arrays: 'Diziler', text: 'Metin', arithmetic: 'Aritmetik'},
+        loading: (name) => `${name} başlatılıyor.`,
+        running: (name) => `${name} çalışıyor.`,
+        stopped: (name) => `${name} durduruldu (Ctrl-C, çıkış durumu 130).`,
+        ended: (name, status) => `${name} bitti, çıkış durumu ${status}.`,
+        crashed: (name, what) => `${name} çöktü: ${what}`,
+        failed: (name, what) => `${name} çalıştırılamadı: ${what}`,
+        fallback: 'Bu sayfa henüz Türkçe yazılmadı; İngilizcesi aşağıda.',
+        noPage: 'Bu programın sayfası yok.',
+    },
+};
+
+function stored(key) {
+    try {
+        return localStorage.getItem(key);
+    } catch {
+        return null;  // storage may be off
+    }
+}
+
+function store(key, value) {
+    try {
+        localStorage.setItem(key, value);
+    } catch {
+        // remembered for this page only
+    }
+}
+
+// The language the reader chose here before, or the first of the browser's that the page has.
+let language = (() => {
+    const chosen = stored('language');
+    if (chosen && texts[chosen]) {
+        return chosen;
+    }
+    for (const wanted of navigator.languages || [navigator.language || 'en']) {
+        const code = wanted.toLowerCase().split('-')[0];
+        if (texts[code]) {
+            return code;
+        }
+    }
+    return 'en';
+})();
+const say = () => texts[language];
 
 const term = new Terminal({
-    cols: 100,
-    rows: 30,
+    cols: 80,
+    rows: 24,
     scrollback: 5000,
     fontFamily: 'monospace',
     fontSize: 15,
     theme: {background: '#1e1e1e', foreground: '#e8e8e8'},
 });
+const fit = new FitAddon.FitAddon();
+term.loadAddon(fit);
 const tty = new LineDiscipline(term);
 const factories = new Map();  // program name -> its module factory, once its loader has run
+const abouts = new Map();     // program name -> its source and pages
 let current = null;           // the run in progress or the last one
+let status = null;            // what the status line says: [key, ...arguments]
+let runs = 0;                 // how many runs have started
+
+// The program that the address names starts loading before the page is made, which takes a while.
+const named = decodeURIComponent(location.hash.slice(1));
+if (programs.some((p) => p.name === named)) {
+    factoryOf(named);
+}
 
 // Loads a program's loader once, for its factory.
 function factoryOf(name) {
@@ -36,9 +122,73 @@ function factoryOf(name) {
     return factories.get(name);
 }
 
-function show(text, ended) {
-    document.getElementById('status-text').textContent = text;
-    document.getElementById('again').hidden = !ended;
+function aboutOf(name) {
+    if (!abouts.has(name)) {
+        abouts.set(name, fetch(`programs/${name}.about.json`).then((r) => {
+            if (!r.ok) {
+                throw new Error(`programs/${name}.about.json: ${r.status}`);
+            }
+            return r.json();
+        }));
+    }
+    return abouts.get(name);
+}
+
+function show(key, ...args) {
+    status = [key, ...args];
+    document.getElementById('status-text').textContent = say()[key](...args);
+    document.getElementById('again').hidden = !['stopped', 'ended', 'crashed', 'failed'].includes(key);
+}
+
+// The program's source files, one shown at a time, and its page in the page's language.
+async function showAbout(name, file) {
+    const files = document.getElementById('files');
+    const code = document.querySelector('#code code');
+    const article = document.getElementById('about');
+    let about;
+    try {
+        about = await aboutOf(name);
+    } catch (e) {
+        code.textContent = String(e);
+        return;
+    }
+    if (!current || current.name !== name) {
+        return;  // another program was chosen meanwhile
+    }
+    const chosen = about.source.find((s) => s.file === file) || about.source[0];
+    files.replaceChildren(...about.source.map((source) => {
+        const tab = document.createElement('button');
+        tab.type = 'button';
+        tab.role = 'tab';
+        tab.textContent = source.file;
+        tab.setAttribute('aria-selected', String(source === chosen));
+        tab.addEventListener('click', () => showAbout(name, source.file));
+        return tab;
+    }));
+    code.innerHTML = chosen ? chosen.html : '';
+    const page = about.page[language];
+    article.replaceChildren();
+    if (!page) {
+        article.textContent = say().noPage;
+        return;
+    }
+    if (page.fallback) {
+        const note = document.createElement('p');
+        note.className = 'note';
+        note.textContent = say().fallback;
+        article.appendChild(note);
+    }
+    const body = document.createElement('div');
+    body.lang = page.fallback ? 'en' : language;
+    body.innerHTML = page.html;
+    article.appendChild(body);
+    for (const link of body.querySelectorAll('a[data-source]')) {
+        link.addEventListener('click', (event) => {
+            event.preventDefault();
+            showAbout(name, link.dataset.source);
+            document.getElementById('source').scrollIntoView({block: 'nearest'});
+        });
+    }
 }
 
 async function run(name) {
@@ -46,31 +196,35 @@ async function run(name) {
     if (!entry) {
         return;
     }
+    const loading = factoryOf(name);  // first, so that it loads while the page makes room for it
     if (current) {
         current.stop();
     }
     const thisRun = {name, ended: false, status: null};
     current = thisRun;
-    const end = (status, text) => {
+    const end = (code, key, ...args) => {
         if (thisRun.ended) {
             return;
         }
         thisRun.ended = true;
-        thisRun.status = status;
+        thisRun.status = code;
         if (current === thisRun) {
             tty.detach();
-            show(text, true);
+            show(key, name, ...args);
         }
     };
-    thisRun.stop = () => end(130, `${name} was stopped (Ctrl-C, status 130).`);
+    thisRun.stop = () => end(130, 'stopped');
 
     document.getElementById('title').textContent = name;
     document.getElementById('what').textContent = entry.what;
-    document.getElementById('runner').hidden = false;
-    show(`${name} is running.`, false);
-    term.reset();
+    const runner = document.getElementById('runner');
+    runner.hidden = false;
+    fit.fit();
+    show('loading', name);
+    // Keys typed from here on, while the program loads, wait for it in the line being edited.
     tty.reset(thisRun);
     term.focus();
+    runner.scrollIntoView({block: 'start'});
 
     // The program sees the terminal only while this run is the page's.
     const terminal = {
@@ -81,26 +235,37 @@ async function run(name) {
         discard: () => current === thisRun && tty.discard(),
     };
     try {
-        const factory = await factoryOf(name);
+        const factory = await loading;
+        if (current !== thisRun) {
+            return;
+        }
+        show('running', name);
+        runs++;
         await factory({
             terminal,
             programName: name,
             locateFile: (file) => `programs/${file}`,
-            onExit: (status) => end(status, `${name} ended with exit status ${status}.`),
-            onAbort: (what) => end(-1, `${name} crashed: ${what}`),
+            onExit: (code) => end(code, 'ended', code),
+            onAbort: (what) => end(-1, 'crashed', what),
             print: (text) => console.log(text),
             printErr: (text) => console.error(text),
         });
+        // The source and the page once the program's prompt has been painted.
+        requestAnimationFrame(() => setTimeout(() => showAbout(name)));
+        keepForOffline();
     } catch (e) {
         if (!(e && e.name === 'ExitStatus')) {
-            end(-1, `${name} could not run: ${e}`);
+            end(-1, 'failed', String(e));
         }
+        showAbout(name);
+        keepForOffline();
     }
 }
 
 function list() {
     const nav = document.getElementById('programs');
-    for (const [group, title] of groups) {
+    nav.replaceChildren();
+    for (const [group, title] of Object.entries(say().groups)) {
         const section = document.createElement('section');
         const heading = document.createElement('h2');
         heading.textContent = title;
@@ -121,24 +286,13 @@ function list() {
             item.appendChild(link);
             const what = document.createElement('span');
             what.className = 'what';
-            // The table's `code` spans, as code.
+            // The list's `code` spans, as code.
             entry.what.split('`').forEach((part, i) => {
                 const node = document.createElement(i % 2 ? 'code' : 'span');
                 node.textContent = part;
                 what.appendChild(node);
             });
             item.appendChild(what);
-            if (entry.doc) {
-                const doc = document.createElement('a');
-                doc.href = entry.doc;
-                doc.className = 'doc';
-                doc.textContent = 'about';
-                doc.addEventListener('click', (event) => {
-                    event.preventDefault();
-                    showDoc(entry);
-                });
-                item.appendChild(doc);
-            }
             items.appendChild(item);
         }
         section.appendChild(items);
@@ -146,19 +300,25 @@ function list() {
     }
 }
 
-// A program's page, as the text it is: served as Markdown, it would show in the browser without
-// its characters decoded as UTF-8.
-async function showDoc(entry) {
-    const panel = document.getElementById('doc');
-    const text = panel.querySelector('pre');
-    try {
-        const response = await fetch(entry.doc);
-        text.textContent = response.ok ? await response.text() : `${entry.doc}: ${response.status}`;
-    } catch (e) {
-        text.textContent = `${entry.doc}: ${e}`;
+// The page's own text in the current language.
+function translate() {
+    document.documentElement.lang = language;
+    document.title = say().title;
+    for (const node of document.querySelectorAll('[data-text]')) {
+        node.textContent = say()[node.dataset.text];
     }
-    panel.hidden = false;
-    panel.scrollIntoView();
+    const button = document.getElementById('language');
+    button.textContent = say().language;
+    button.lang = language === 'en' ? 'tr' : 'en';
+    button.setAttribute('aria-label', say().languageLabel);
+    document.getElementById('again').textContent = say().again;
+    list();
+    if (status) {
+        show(...status);
+    }
+    if (current) {
+        showAbout(current.name);
+    }
 }
 
 function fromAddress() {
@@ -168,14 +328,65 @@ function fromAddress() {
     }
 }
 
-list();
-term.open(document.getElementById('terminal'));
-document.getElementById('close-doc').addEventListener('click', () => {
-    document.getElementById('doc').hidden = true;
+// Keys in the terminal: all of them are the program's while it runs, but Tab right after Escape,
+// which leaves the terminal; once nothing runs, Tab and Shift-Tab leave it as anywhere else.
+let escaped = false;
+term.attachCustomKeyEventHandler((event) => {
+    if (event.type !== 'keydown') {
+        return true;
+    }
+    if (event.key === 'Tab' && (escaped || !tty.program)) {
+        escaped = false;
+        return false;  // the browser moves the focus
+    }
+    escaped = event.key === 'Escape';
+    return true;
 });
+
+translate();
+term.open(document.getElementById('terminal'));
+new ResizeObserver(() => {
+    if (!document.getElementById('runner').hidden) {
+        fit.fit();
+    }
+}).observe(document.getElementById('terminal'));
 document.getElementById('again').addEventListener('click', () => current && run(current.name));
+document.getElementById('language').addEventListener('click', () => {
+    language = language === 'en' ? 'tr' : 'en';
+    store('language', language);
+    translate();
+});
+const reader = document.getElementById('reader');
+reader.checked = stored('reader') === 'on';
+term.options.screenReaderMode = reader.checked;
+reader.addEventListener('change', () => {
+    term.options.screenReaderMode = reader.checked;
+    store('reader', reader.checked ? 'on' : 'off');
+});
 window.addEventListener('hashchange', fromAddress);
 fromAddress();
 
+// Once opened, the site works offline: the service worker keeps this build's files. It fetches
+// them all, so it starts only after the first program is running, or once the page has loaded
+// when it starts without one, and does not slow down what the learner waits for.
+let kept = false;
+function keepForOffline() {
+    if (!kept && 'serviceWorker' in navigator) {
+        kept = true;
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+}
+window.addEventListener('load', () => {
+    if (!current) {
+        keepForOffline();
+    }
+});
+
 // For the browser tests.
-window.site = {term, tty, run, current: () => current};
+window.site = {
+    term, tty, run, fit,
+    current: () => current,
+    get runs() {
+        return runs;
+    },
+};

@@ -1,38 +1,49 @@
 // The terminal's line discipline between xterm.js and a running program, as a POSIX terminal's in
 // its usual mode. Typed characters are echoed and collect in the line being edited: Backspace
-// takes back one character (not one byte), Ctrl-U the whole line, Enter hands the line to the
-// program, and Ctrl-D hands over what the line holds without a line break, or, at the start of a
-// line, the end of input. A read gets at most one line. Keys typed while the program is busy wait
-// here, echoed, until it reads them or discards them. The key wait takes one key, unechoed.
-// Ctrl-C, outside the key wait, stops the program.
+// takes back one character as the screen shows it (a wide one, one with its combining marks, one
+// in the last column or across the end of a row), Ctrl-U the whole line, Enter hands the line to
+// the program, and Ctrl-D hands over what the line holds without a line break, or, at the start of
+// a line, the end of input. A read gets at most one line. Keys typed while the program is busy
+// wait here, echoed, until it reads them or discards them. The key wait drops what was typed
+// ahead, then takes the next key pressed, unechoed, with whatever came in the same burst (a paste
+// neither skips the wait nor leaves text behind). Ctrl-C, outside the key wait, stops the program.
 'use strict';
 
 class LineDiscipline {
     constructor(term) {
         this.term = term;
         this.encoder = new TextEncoder();
+        this.queue = [];         // what is still to be shown: text, or steps that look at the screen
+        this.pumping = false;
+        this.generation = 0;     // counts the runs, so that a step of the last one does nothing
         term.onData((data) => this.receive(data));
         this.reset(null);
     }
 
-    // Starts over for a new run; `program` gets stop() when Ctrl-C ends it.
+    // Starts over for a new run, on a clear terminal; `program` gets stop() when Ctrl-C ends it.
     reset(program) {
+        this.generation++;
+        this.queue = [];
+        this.term.reset();
+        this.term.options.cursorBlink = program !== null;
         this.program = program;
         this.entered = [];       // bytes handed over and not yet read; null marks an end of input
-        this.line = [];          // the line being edited: its characters and the columns each took
-        this.column = 0;         // the cursor's column, as far as what was written tells
+        this.line = [];          // the line being edited: {key, start, shown} for each character
         this.reader = null;      // a read waiting for input: {size, done}
         this.keyReader = null;   // the key wait, waiting for a key
         this.transcript = [];    // what was written and when the program waited, for the tests
         this.waits = 0;          // how often the program has waited for keys
     }
 
-    // The program has ended: keys typed from now on go nowhere.
+    // The program has ended: keys typed from now on go nowhere, and no cursor stands where nothing
+    // reads.
     detach() {
         this.program = null;
         this.reader = null;
         this.keyReader = null;
         this.discard();
+        this.term.options.cursorBlink = false;
+        this.show('\x1b[?25l');
     }
 
     // What the program is waiting for: 'line', 'key', or null while it runs or after it ended.
@@ -49,23 +60,11 @@ class LineDiscipline {
         this.serve();
     }
 
-    // The key wait; done() is called when a key has been taken.
+    // The key wait; done() is called when a key pressed from now on has been taken.
     readKey(done) {
-        if (this.entered.length > 0) {
-            // Typed ahead and entered: its first key is the one.
-            if (this.entered[0] === null) {
-                this.entered.shift();
-            } else {
-                this.entered.splice(0, keyLength(this.entered));
-            }
-            done();
-        } else if (this.line.length > 0) {
-            this.line.shift();  // typed ahead, not entered: as a terminal leaving line mode does
-            done();
-        } else {
-            this.keyReader = done;
-            this.note({wait: 'key'});
-        }
+        this.discard();
+        this.keyReader = done;
+        this.note({wait: 'key'});
     }
 
     // Whether the next read takes what is here at once: entered ahead, and so echoed before
@@ -89,40 +88,97 @@ class LineDiscipline {
             }
             shown.push(byte);
         }
-        this.follow(bytes);
-        if (error) {
-            this.term.write('\x1b[91m');
-            this.term.write(Uint8Array.from(shown));
-            this.term.write('\x1b[39m');
-        } else {
-            this.term.write(Uint8Array.from(shown));
+        // What is being edited no longer ends the screen: it can be taken back only a column at a time.
+        for (const character of this.line) {
+            character.shown = false;
+        }
+        this.show(error ? '\x1b[91m' : '');
+        this.show(Uint8Array.from(shown));
+        this.show(error ? '\x1b[39m' : '');
+    }
+
+    // Shows `data` after all that is queued; a function is a step that runs once the terminal has
+    // shown all before it, and returns what to show then.
+    show(data) {
+        if (typeof data !== 'function' && data.length === 0) {
+            return;
+        }
+        this.queue.push(data);
+        if (!this.pumping) {
+            this.pump();
         }
     }
 
-    // Follows the cursor's column through what is written: for taking back a Tab.
-    follow(bytes) {
-        for (const byte of bytes) {
-            if (byte === 10 || byte === 13) {
-                this.column = 0;
-            } else if (byte === 8) {
-                this.column = Math.max(this.column - 1, 0);
-            } else if (byte === 9) {
-                this.column = Math.min(this.column - (this.column % 8) + 8, this.term.cols - 1);
-            } else if (byte >= 0x20 && (byte < 0x80 || byte >= 0xc0)) {
-                this.column = this.column + 1 < this.term.cols ? this.column + 1 : 0;
+    pump() {
+        this.pumping = true;
+        while (this.queue.length > 0) {
+            const item = this.queue.shift();
+            if (typeof item !== 'function') {
+                this.term.write(item);
+                continue;
             }
+            const generation = this.generation;
+            this.term.write('', () => {
+                if (generation === this.generation) {
+                    const data = item();
+                    if (data) {
+                        this.term.write(data);
+                    }
+                }
+                this.pump();
+            });
+            return;
         }
+        this.pumping = false;
+    }
+
+    // Resolves once the terminal shows all it was given.
+    idle() {
+        return new Promise((resolve) => {
+            if (this.queue.length === 0 && !this.pumping) {
+                this.term.write('', resolve);
+            } else {
+                this.show(() => {
+                    resolve();
+                    return '';
+                });
+            }
+        });
+    }
+
+    // Where the next character goes: the row in the whole buffer and the column.
+    cursor() {
+        const buffer = this.term.buffer.active;
+        const row = buffer.baseY + buffer.cursorY;
+        // After the last column the cursor waits at the row's end: the next character starts the
+        // next row.
+        return buffer.cursorX >= this.term.cols ? {row: row + 1, column: 0} : {row, column: buffer.cursorX};
     }
 
     echo(text) {
-        this.follow(this.encoder.encode(text));
-        this.term.write(text);
+        this.show(text);
     }
 
-    // Takes back the last character of the line being edited.
+    // Echoes a character of the line, noting where on the screen it begins.
+    echoCharacter(character) {
+        this.show(() => {
+            character.start = this.cursor();
+            return character.key;
+        });
+    }
+
+    // Takes back the last character of the line being edited: back to where it began, and the
+    // rest of the screen cleared; after program output since, a column at a time.
     erase() {
-        const {width} = this.line.pop();
-        this.echo(width === 0 ? '' : '\b'.repeat(width - 1) + '\b \b');
+        const character = this.line.pop();
+        this.show(() => {
+            if (!character.shown) {
+                return '\b \b';
+            }
+            const buffer = this.term.buffer.active;
+            const up = Math.min(buffer.baseY + buffer.cursorY - character.start.row, buffer.cursorY);
+            return (up > 0 ? `\x1b[${up}A` : '') + `\x1b[${character.start.column + 1}G\x1b[J`;
+        });
     }
 
     note(event) {
@@ -145,20 +201,17 @@ class LineDiscipline {
         if (!this.program) {
             return;  // no program runs: nothing to type to
         }
-        let keyDone = null;
+        if (this.keyReader) {
+            // The key, and all that came with it.
+            const done = this.keyReader;
+            this.keyReader = null;
+            resume(done);
+            return;
+        }
         for (const key of splitKeys(data)) {
-            if (this.keyReader && !keyDone) {
-                keyDone = this.keyReader;
-                this.keyReader = null;
-            } else {
-                this.edit(key);
-            }
+            this.edit(key);
         }
-        if (keyDone) {
-            resume(keyDone);
-        } else {
-            this.serve();
-        }
+        this.serve();
     }
 
     edit(key) {
@@ -199,9 +252,16 @@ class LineDiscipline {
         if (key.length === 0 || (key < ' ' && key !== '\t') || key.startsWith('\x1b')) {
             return;
         }
-        const before = this.column;
-        this.echo(key);
-        this.line.push({key, width: this.column >= before ? this.column - before : 0});
+        const last = this.line[this.line.length - 1];
+        if (last && last.shown && /^\p{M}+$/u.test(key)) {
+            // A combining mark belongs to the character before it, and goes with it.
+            last.key += key;
+            this.echo(key);
+            return;
+        }
+        const character = {key, start: null, shown: true};
+        this.line.push(character);
+        this.echoCharacter(character);
     }
 
     text() {
@@ -249,7 +309,8 @@ function resume(callback) {
     }
 }
 
-// The keys in what the terminal sends: one character each, or one escape sequence.
+// The keys in what the terminal sends: one character each, or one escape sequence (ESC [ ... final,
+// ESC O and a letter, or ESC and one character).
 function splitKeys(data) {
     const keys = [];
     const characters = Array.from(data);
@@ -270,28 +331,4 @@ function splitKeys(data) {
         i = end;
     }
     return keys;
-}
-
-// The number of bytes of the first key in `bytes` (UTF-8): a character or an escape sequence.
-function keyLength(bytes) {
-    const first = bytes[0];
-    if (first >= 0xc0) {
-        const length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : 2;
-        let i = 1;
-        while (i < length && i < bytes.length && bytes[i] >= 0x80 && bytes[i] < 0xc0) {
-            i++;
-        }
-        return i;
-    }
-    if (first !== 0x1b || bytes.length < 2) {
-        return 1;
-    }
-    if (bytes[1] === 0x5b) {  // [
-        let i = 2;
-        while (i < bytes.length && (bytes[i] < 0x40 || bytes[i] > 0x7e)) {
-            i++;
-        }
-        return Math.min(i + 1, bytes.length);
-    }
-    return Math.min(bytes[1] === 0x4f ? 3 : 2, bytes.length);
 }

@@ -8,11 +8,12 @@
 // and standard error, in the pieces that the program wrote between its waits (the page records
 // how many bytes of each it wrote, and in which order), with the echo of each typed line at the
 // wait it answered, shown on a second terminal of the same size. As on any terminal, a diagnostic
-// starts on a line of its own where the cursor stood inside a line, and a program whose last
-// output or echo left the cursor inside a line has that line ended as it exits: both line breaks
-// are the library's, beyond the table's bytes, and the cursor's place is compared too.
+// starts on a line of its own where the cursor stood inside a line, output after a line that the
+// user ended with Ctrl-D starts on a line of its own, and a program whose last output or echo left
+// the cursor inside a line has that line ended as it exits: these line breaks are the library's,
+// beyond the table's bytes, and the cursor's place is compared too.
 //
-// usage: node browser_test.js --site DIR --dialogues FILE --modules DIR
+// usage: node browser_test.js --site DIR --source DIR --dialogues FILE --modules DIR
 //                             (--chromium PATH | --firefox PATH)
 //                             [--screenshot FILE] [--only REGEX (of the rows' test names)]
 'use strict';
@@ -26,7 +27,7 @@ const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
     options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
-for (const required of ['site', 'dialogues', 'modules', options.firefox ? 'firefox' : 'chromium']) {
+for (const required of ['site', 'source', 'dialogues', 'modules', options.firefox ? 'firefox' : 'chromium']) {
     if (!options[required]) {
         console.error(`browser_test.js: --${required} is missing`);
         process.exit(2);
@@ -43,9 +44,14 @@ function serve(root) {
         '.js': 'text/javascript; charset=utf-8',
         '.css': 'text/css',
         '.wasm': 'application/wasm',
-        '.md': 'text/plain; charset=utf-8',
+        '.json': 'application/json',
+        '.svg': 'image/svg+xml',
     };
     const server = http.createServer((request, response) => {
+        if (server.offline) {
+            request.socket.destroy();  // as a network that has gone
+            return;
+        }
         let file = path.join(root, decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
         if (file.endsWith(path.sep)) {
             file += 'index.html';
@@ -56,6 +62,7 @@ function serve(root) {
         }
         fs.readFile(file, (error, data) => {
             if (error) {
+                server.missing.push(request.url);
                 response.writeHead(404).end();
                 return;
             }
@@ -63,6 +70,8 @@ function serve(root) {
             response.end(data);
         });
     });
+    server.offline = false;
+    server.missing = [];
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -119,7 +128,7 @@ async function start(page, program) {
 // What the program does now, once the terminal has shown all it was given.
 function state(page) {
     return page.evaluate(async () => {
-        await new Promise((resolve) => site.term.write('', resolve));
+        await site.tty.idle();
         const run = site.current();
         return {
             waiting: site.tty.waiting,
@@ -233,15 +242,20 @@ async function runRow(page, row) {
     let written = 0;   // bytes the page got on standard output
     let diagnosed = 0; // and on standard error
     let breaks = 0;    // line breaks that diagnostics start with
+    let outBreaks = 0; // and output after a line the user ended with Ctrl-D
     let inside = false;
+    let typedOpen = false;  // the cursor stands after such a line's echo
     const pieces = [];
     for (const event of now.transcript) {
         if (event.out !== undefined) {
-            const piece = output.subarray(out, out + event.out);
-            pieces.push(onScreen(piece));
+            const needed = typedOpen ? 1 : 0;
+            const piece = output.subarray(out, out + event.out - needed);
+            pieces.push(Buffer.from(needed ? '\r\n' : ''), onScreen(piece));
             out += piece.length;
             written += event.out;
-            inside = piece.length > 0 ? piece[piece.length - 1] !== 10 : inside;
+            outBreaks += needed;
+            typedOpen = false;
+            inside = piece.length > 0 ? piece[piece.length - 1] !== 10 : inside && !needed;
         } else if (event.err !== undefined) {
             // Diagnostics that follow each other come as one piece; only the first can need the
             // line break, as each ends its line.
@@ -252,18 +266,21 @@ async function runRow(page, row) {
             diagnosed += event.err;
             breaks += needed;
             inside = false;
+            typedOpen = false;
         } else {
             const echo = echoes[answered++] || '';
             pieces.push(Buffer.from(echo, 'utf8'));
             inside = echo === '' ? inside : !echo.endsWith('\n');
+            typedOpen = echo === '' ? typedOpen : inside;
         }
     }
     const ending = inside ? 1 : 0;  // the line end at exit
     pieces.push(Buffer.from(ending ? '\r\n' : ''));
     const problems = [];
-    if (out !== output.length || written !== out + ending) {
+    if (out !== output.length || written !== out + ending + outBreaks) {
         problems.push(`wrote ${written} bytes of output where the table has ${output.length}` +
-                      (ending ? ', and the line end at exit one more' : ''));
+                      (ending ? ', and the line end at exit one more' : '') +
+                      (outBreaks ? `, and the line breaks after lines ended by Ctrl-D ${outBreaks} more` : ''));
     }
     if (err !== error.length || diagnosed !== err + breaks) {
         problems.push(`wrote ${diagnosed} bytes to standard error where the table has ${error.length}` +
@@ -329,6 +346,27 @@ const checks = {
             const got = await screen(page);
             if (!now.ended || now.status !== 0 || got !== 'Please enter a text : iki kelime\nik') {
                 return `after the key, status ${now.status}, and the terminal shows\n${indent(got)}`;
+            }
+        }
+        return null;
+    },
+
+    // The key wait drops what was typed ahead and waits for a key pressed after it began: a paste
+    // (or Enter pressed twice) cannot skip it, and a paste at the wait is taken whole, leaving
+    // nothing behind.
+    async key_wait_after_paste(page) {
+        for (const pasted of ['bir iki üç\nxyz\n', 'iki kelime\n\n']) {
+            let now = await start(page, 'word-initials');
+            await page.evaluate((text) => site.term.paste(text), pasted);
+            now = await settle(page, now.waits);
+            if (now.ended || now.waiting !== 'key') {
+                return `after the paste ${JSON.stringify(pasted)} word-initials does not wait for a key`;
+            }
+            await page.evaluate(() => site.term.paste('abc\ndef\n'));
+            now = await settle(page, now.waits);
+            const left = await page.evaluate(() => site.tty.text().length + site.tty.entered.length);
+            if (!now.ended || now.status !== 0 || left !== 0) {
+                return `a paste at the key wait: status ${now.status}, ${left} bytes left`;
             }
         }
         return null;
@@ -417,20 +455,385 @@ const checks = {
     },
 };
 
-// Each program's page, where docs/ has one, shows from its link as the text of its file.
-async function checkProgramPages(page, site) {
-    const entries = await page.evaluate(() => programs.filter((p) => p.doc));
-    for (const entry of entries) {
-        await page.click(`a.doc[href="${entry.doc}"]`);
-        await page.waitForFunction(() => !document.getElementById('doc').hidden);
-        const shown = await page.$eval('#doc pre', (e) => e.textContent);
-        await page.click('#close-doc');
-        if (shown !== fs.readFileSync(path.join(site, entry.doc), 'utf8')) {
-            return `${entry.name}'s page shows\n${indent(shown)}`;
-        }
+// A fresh page of the site in its own browser context (no storage, no service worker shared with
+// the others), at `width` × `height`, with touch where asked, and `languages` as the browser's.
+async function freshPage(env, {width = 1280, height = 800, touch = false, languages = null} = {}) {
+    const context = await env.browser.createBrowserContext();
+    const page = await context.newPage();
+    page.on('pageerror', (e) => env.errors.push(e.message));
+    await page.setViewport({width, height, hasTouch: touch, isMobile: touch});
+    if (languages) {
+        await page.evaluateOnNewDocument((list) => {
+            Object.defineProperty(navigator, 'languages', {get: () => list});
+            Object.defineProperty(navigator, 'language', {get: () => list[0]});
+        }, languages);
     }
-    return null;
+    await page.goto(env.url);
+    await page.waitForFunction(() => window.site !== undefined);
+    return {page, close: () => context.close()};
 }
+
+// Whether all of the element is inside the window, and whether the page scrolls sideways.
+function inView(page, selector) {
+    return page.$eval(selector, (e) => {
+        const box = e.getBoundingClientRect();
+        return box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth &&
+               box.height > 0;
+    });
+}
+
+function sideways(page) {
+    return page.evaluate(() => document.documentElement.scrollWidth > document.documentElement.clientWidth);
+}
+
+// The element that has the keyboard: 'terminal' for the terminal's own.
+function focused(page) {
+    return page.evaluate(() => {
+        const e = document.activeElement;
+        if (e && e.closest('#terminal')) {
+            return 'terminal';
+        }
+        return e ? `${e.tagName.toLowerCase()}${e.id ? '#' + e.id : ''}${e.hash || ''}` : 'nothing';
+    });
+}
+
+// What the line being edited holds, and the terminal's text.
+async function edited(page) {
+    await page.evaluate(() => site.tty.idle());
+    return {line: await page.evaluate(() => site.tty.text()), screen: await screen(page, true)};
+}
+
+// Types characters one by one, as separate keys, a combining mark after its letter too.
+async function typeCharacters(page, text) {
+    for (const character of Array.from(text)) {
+        await (character === '\t' ? page.keyboard.press('Tab') : page.keyboard.sendCharacter(character));
+    }
+}
+
+// The page's own cases, each in a fresh page: each returns null, or what went wrong.
+const pageCases = {
+    // At 1280×800 the choice brings the terminal and its status into view, and "Run it again" is
+    // there when the program has ended; nothing scrolls sideways.
+    async desktop_in_view(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            await page.click('a[href="#text-length"]');
+            let now = await settle(page, 0);
+            for (const selector of ['#terminal', '#status']) {
+                if (!(await inView(page, selector))) {
+                    return `${selector} is not in view after the choice`;
+                }
+            }
+            await ctrl(page, 'd');
+            now = await settle(page, now.waits);
+            if (!now.ended || !(await inView(page, '#again'))) {
+                return '"Run it again" is not in view after the end';
+            }
+            return (await sideways(page)) ? 'the page scrolls sideways' : null;
+        } finally {
+            await close();
+        }
+    },
+
+    // At 400 px wide, with touch: nothing scrolls sideways, the terminal fills the width and is in
+    // view, and touching it gives it the keyboard (which brings up the on-screen one).
+    async phone_in_view(env) {
+        const {page, close} = await freshPage(env, {width: 400, height: 800, touch: !env.firefox});
+        try {
+            const link = 'a[href="#letter-counter"]';
+            await page.$eval(link, (e) => e.scrollIntoView());
+            await (env.firefox ? page.click(link) : page.tap(link));
+            await settle(page, 0);
+            if (await sideways(page)) {
+                return 'the page scrolls sideways';
+            }
+            const [width, window] = await page.$eval('#terminal', (e) => [e.getBoundingClientRect().width,
+                                                                         document.documentElement.clientWidth]);
+            if (width < window - 20 || !(await inView(page, '#terminal'))) {
+                const box = await page.$eval('#terminal', (e) => JSON.stringify(e.getBoundingClientRect()));
+                return `the terminal is ${width} px wide in ${window} px, or not in view: ${box}`;
+            }
+            await page.$eval('#what', (e) => e.focus());
+            await page.evaluate(() => document.activeElement.blur());
+            const box = await page.$eval('#terminal', (e) => {
+                const r = e.getBoundingClientRect();
+                return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+            });
+            await (env.firefox ? page.mouse.click(box.x, box.y) : page.touchscreen.tap(box.x, box.y));
+            const where = await focused(page);
+            return where === 'terminal' ? null : `touching the terminal gives the keyboard to ${where}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // With the keyboard alone: Tab to a program and Enter start it with the terminal's focus; Tab
+    // there is the program's; Escape and Tab leave; after the end Tab leaves and reaches "Run it
+    // again", and Enter on it runs the program again.
+    async keyboard_alone(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            let where = '';
+            for (let i = 0; i < 60 && where !== 'a#text-length'; i++) {
+                await page.keyboard.press('Tab');
+                where = await focused(page);
+            }
+            if (where !== 'a#text-length') {
+                return 'Tab does not reach text-length in the list';
+            }
+            await page.keyboard.press('Enter');
+            let now = await settle(page, 0);
+            if ((where = await focused(page)) !== 'terminal') {
+                return `Enter on the program gives the keyboard to ${where}`;
+            }
+            await page.keyboard.type('a');
+            await page.keyboard.press('Tab');
+            if ((where = await focused(page)) !== 'terminal' || (await edited(page)).line !== 'a\t') {
+                return `Tab while the program runs goes to ${where}, not into the line`;
+            }
+            await page.keyboard.press('Escape');
+            await page.keyboard.press('Tab');
+            if ((where = await focused(page)) === 'terminal') {
+                return 'Escape and Tab do not leave the terminal';
+            }
+            await page.click('#terminal');
+            await page.keyboard.press('Enter');
+            now = await settle(page, now.waits);
+            if (!now.ended || now.status !== 0) {
+                return 'text-length does not end after the line';
+            }
+            await page.click('#terminal');
+            await page.keyboard.press('Tab');
+            if ((where = await focused(page)) !== 'button#again') {
+                return `Tab after the end goes to ${where}, not to "Run it again"`;
+            }
+            await page.keyboard.down('Shift');
+            await page.keyboard.press('Tab');
+            await page.keyboard.up('Shift');
+            await page.click('#terminal');
+            await page.keyboard.down('Shift');
+            await page.keyboard.press('Tab');
+            await page.keyboard.up('Shift');
+            if ((where = await focused(page)) === 'terminal') {
+                return 'Shift-Tab after the end does not leave the terminal';
+            }
+            await page.focus('#again');
+            await page.keyboard.press('Enter');
+            now = await settle(page, 0);
+            return !now.ended && now.waiting === 'line' ? null : 'Enter on "Run it again" does not run it';
+        } finally {
+            await close();
+        }
+    },
+
+    // Keys typed between the choice and the program's start (its loader still loading) go to the
+    // program, once.
+    async keys_during_start(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            await page.evaluate(() => {
+                location.hash = 'text-length';
+            });
+            await page.keyboard.type('erken');
+            await page.keyboard.press('Enter');
+            const now = await settle(page, 0);
+            const got = await screen(page);
+            const runs = await page.evaluate(() => site.runs);
+            if (!now.ended || now.status !== 0 || !got.endsWith('Length oferken\n : 5') || runs !== 1) {
+                return `after ${runs} starts, status ${now.status}, the terminal shows\n${indent(got)}`;
+            }
+            return null;
+        } finally {
+            await close();
+        }
+    },
+
+    // Backspace takes back exactly what the screen shows of the last character: in the last
+    // column, back across the end of a row, over a wide character and over one with a combining
+    // accent; then what is typed next stands right after what is left.
+    async backspace_on_screen(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            const cols = await page.evaluate(() => site.term.cols);
+            const prompt = 'Enter a text:';
+            const fill = (n) => 'x'.repeat(n);
+            const last = cols - prompt.length;  // characters that end in the last column
+            const cases = [
+                ['in the last column', fill(last), 1, fill(last - 1) + 'Z'],
+                ['back across a row', fill(last + 2), 3, fill(last - 1) + 'Z'],
+                ['over a wide character', 'a漢', 1, 'aZ'],
+                ['over a wide character that wrapped', fill(last - 1) + '漢', 1, fill(last - 1) + 'Z'],
+                ['over a combining accent', 'ae\u0301', 1, 'aZ'],
+                ['over a Tab', 'a\tb', 2, 'aZ'],
+            ];
+            const problems = [];
+            for (const [what, typed, erased, expected] of cases) {
+                await page.evaluate(() => site.run('text-length'));
+                await settle(page, 0);
+                await typeCharacters(page, typed);
+                for (let i = 0; i < erased; i++) {
+                    await page.keyboard.press('Backspace');
+                }
+                await page.keyboard.sendCharacter('Z');
+                const got = await edited(page);
+                const want = await shown(page, Buffer.from(prompt + expected, 'utf8'));
+                if (got.line !== expected || got.screen !== want) {
+                    problems.push(`${what}: the line is ${JSON.stringify(got.line)}, the terminal ` +
+                                  `shows\n${indent(got.screen)}\nwhere it should show\n${indent(want)}`);
+                }
+            }
+            return problems.length ? problems.join('\n') : null;
+        } finally {
+            await close();
+        }
+    },
+
+    // No cursor shows where nothing reads: the terminal's cursor is there while the program
+    // runs, and gone after its end.
+    async no_cursor_after_end(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            await page.click('a[href="#text-length"]');
+            let now = await settle(page, 0);
+            const cursor = () => page.evaluate(async () => {
+                await site.tty.idle();
+                await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+                return document.querySelector('#terminal .xterm-cursor') !== null;
+            });
+            if (!(await cursor())) {
+                return 'no cursor while the program waits';
+            }
+            await page.keyboard.type('son');
+            await page.keyboard.press('Enter');
+            now = await settle(page, now.waits);
+            return now.ended && !(await cursor()) ? null : 'a cursor stays after the end';
+        } finally {
+            await close();
+        }
+    },
+
+    // Beside the terminal, the program's source, highlighted, every file of its folder, and its
+    // page as HTML, with the transcript; the prompt and the code beside it in one view.
+    async source_and_page(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            await page.click('a[href="#grade-card"]');
+            await settle(page, 0);
+            await page.waitForFunction(() => document.querySelectorAll('#files button').length > 0);
+            const files = await page.$$eval('#files button', (tabs) => tabs.map((t) => t.textContent));
+            if (files.join(' ') !== 'main.cpp weighted.hpp') {
+                return `grade-card's files are ${files.join(', ')}`;
+            }
+            const main = fs.readFileSync(path.join(env.source, 'records/grade-card/main.cpp'), 'utf8');
+            const code = await page.$eval('#code', (e) => ({text: e.textContent,
+                                                           marked: e.querySelectorAll('.hljs-keyword').length}));
+            if (code.text !== main || code.marked === 0) {
+                return 'the source shown is not main.cpp, highlighted';
+            }
+            for (const selector of ['#terminal', '#code']) {
+                if (!(await inView(page, selector))) {
+                    return `${selector} is not in view beside the other`;
+                }
+            }
+            await page.click('#files button:nth-child(2)');
+            await page.waitForFunction(() => document.querySelector('#code').textContent.includes('weighted'));
+            const about = await page.$eval('#about', (e) => ({
+                heading: (e.querySelector('h1') || {}).textContent,
+                transcript: (e.querySelector('pre.transcript kbd') || {}).textContent,
+                markdown: e.textContent.includes('```'),
+            }));
+            if (about.heading !== 'grade-card' || !about.transcript || about.markdown) {
+                return `grade-card's page shows as ${JSON.stringify(about)}`;
+            }
+            // Every program has its source and its page.
+            const missing = await page.evaluate(async () => {
+                const without = [];
+                for (const p of programs) {
+                    const about = await (await fetch(`programs/${p.name}.about.json`)).json();
+                    if (!about.page.en || !about.page.tr || about.source[0].file !== 'main.cpp') {
+                        without.push(p.name);
+                    }
+                }
+                return without;
+            });
+            return missing.length ? `without their source or page: ${missing.join(', ')}` : null;
+        } finally {
+            await close();
+        }
+    },
+
+    // A browser that prefers Turkish gets the site in Turkish, the Turkish page where there is one
+    // (the English one with a note where not); the switch changes to English and is remembered.
+    async turkish_and_switch(env) {
+        const {page, close} = await freshPage(env, {languages: ['tr-TR', 'tr']});
+        try {
+            const texts = () => page.evaluate(() => ({
+                lang: document.documentElement.lang,
+                title: document.querySelector('h1').textContent,
+                group: document.querySelector('nav h2').textContent,
+                again: document.getElementById('again').textContent,
+                about: document.querySelector('#about > div') && document.querySelector('#about > div').lang,
+                note: document.querySelector('#about .note') !== null,
+            }));
+            await page.click('a[href="#word-initials"]');
+            await settle(page, 0);
+            await page.waitForFunction(() => document.querySelector('#about > div'));
+            let got = await texts();
+            const translated = fs.existsSync(path.join(env.source, 'docs/programs/tr/word-initials.md'));
+            if (got.lang !== 'tr' || got.title !== 'Konsol alıştırmaları' || got.group !== 'Kayıtlar ve birlikler' ||
+                got.about !== (translated ? 'tr' : 'en') || got.note === translated) {
+                return `in Turkish: ${JSON.stringify(got)}`;
+            }
+            await page.click('#language');
+            await page.waitForFunction(() => document.documentElement.lang === 'en');
+            await page.reload();
+            await page.waitForFunction(() => window.site !== undefined);
+            got = await texts();
+            return got.lang === 'en' && got.title === 'Console exercises' && got.again === 'Run it again'
+                ? null : `after the switch and a reload: ${JSON.stringify(got)}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // The status is announced (a live region), and the screen reader mode is there on request.
+    async screen_reader(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            const live = await page.$eval('#status', (e) => e.getAttribute('aria-live'));
+            await page.click('#reader');
+            const mode = await page.evaluate(() => site.term.options.screenReaderMode &&
+                                                   document.querySelector('#terminal .xterm-accessibility') !== null);
+            return live === 'polite' && mode ? null : `aria-live ${live}, screen reader mode ${mode}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // Once opened, the site runs a program with the network gone, and a new build replaces it.
+    async offline(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            await page.evaluate(async () => {
+                await navigator.serviceWorker.ready;
+            });
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            env.server.offline = true;
+            await page.reload();
+            await page.waitForFunction(() => window.site !== undefined);
+            await page.click('a[href="#text-length"]');
+            let now = await settle(page, 0);
+            await page.keyboard.type('ag yok');
+            await page.keyboard.press('Enter');
+            now = await settle(page, now.waits);
+            const got = await screen(page);
+            return now.ended && got.endsWith('Length ofag yok\n : 6') ? null : `offline, shows\n${indent(got)}`;
+        } finally {
+            env.server.offline = false;
+            await close();
+        }
+    },
+};
 
 async function main() {
     const rows = JSON.parse(fs.readFileSync(options.dialogues, 'latin1'));
@@ -468,7 +871,9 @@ async function main() {
         // Only the page's own server is asked for anything.
         await page.setRequestInterception(true);
         page.on('request', (request) => {
-            const local = request.url().startsWith(`http://127.0.0.1:${server.address().port}/`);
+            // data: URLs are the page's own bytes, not a request over the network.
+            const local = request.url().startsWith(`http://127.0.0.1:${server.address().port}/`) ||
+                          request.url().startsWith('data:');
             if (!local) {
                 pageErrors.push(`the page asked for ${request.url()}`);
             }
@@ -509,10 +914,6 @@ async function main() {
         console.log(`${passed} rows passed, ${failed} failed, ${skipped} skipped, ` +
                     `in ${((Date.now() - began) / 1000).toFixed(1)} s`);
 
-        const pages = await checkProgramPages(page, site);
-        console.log(pages ? `FAIL program pages\n${pages}` : 'pass program pages');
-        failed += pages ? 1 : 0;
-
         for (const [name, check] of Object.entries(checks)) {
             let problem;
             try {
@@ -522,6 +923,22 @@ async function main() {
             }
             console.log(problem ? `FAIL ${name}\n${problem}` : `pass ${name}`);
             failed += problem ? 1 : 0;
+        }
+
+        const env = {browser, url: `http://127.0.0.1:${server.address().port}/`, server,
+                     source: path.resolve(options.source), firefox: !!options.firefox, errors: pageErrors};
+        for (const [name, check] of Object.entries(pageCases)) {
+            let problem;
+            try {
+                problem = await check(env);
+            } catch (e) {
+                problem = String(e);
+            }
+            console.log(problem ? `FAIL ${name}\n${problem}` : `pass ${name}`);
+            failed += problem ? 1 : 0;
+        }
+        for (const url of server.missing) {
+            pageErrors.push(`the page asked for ${url}, which the site does not have`);
         }
 
         if (options.screenshot) {
