@@ -1,8 +1,6 @@
 // console-exercises: the thirty exercises for a learner to do. Lists them, shows an exercise's
 // page, starts a folder for one's own solution, and checks a program against the exercise's rows
 // on a pseudo-terminal, the way a person would type into it.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,8 @@
 #include <vector>
 
 #include "check.hpp"
+#include "class_check.hpp"
+#include "command_platform.hpp"
 #include "report.hpp"
 #include "rows.hpp"
 
@@ -28,6 +28,8 @@ constexpr const char* usage =
     "       console-exercises show PROGRAM\n"
     "       console-exercises start PROGRAM [DIR]\n"
     "       console-exercises check PROGRAM [PATH] [--strict] [--group NAME] [--junit FILE] [--json]\n"
+    "       console-exercises check PROGRAM --class DIR [--html FILE] [--csv FILE] [--strict] [--group "
+    "NAME]\n"
     "       console-exercises --help | --version\n";
 
 constexpr const char* help =
@@ -45,9 +47,16 @@ constexpr const char* help =
     "                         turkish, \"bad input\"\n"
     "  --junit FILE           also writes the result as JUnit XML\n"
     "  --json                 prints the result as JSON\n"
+    "  --class DIR            checks every learner's submission in DIR (a folder, a .c or\n"
+    "                         .cpp file or an executable each, named after the learner):\n"
+    "                         a table of learners by rows, in Markdown\n"
+    "  --html FILE            with --class: also the table as a page, failed rows one click away\n"
+    "  --csv FILE             with --class: also the table for a spreadsheet\n"
     "Exit status: 0 when every deciding row passed, 1 when one failed, 2 when the check\n"
     "could not run (no program, a compile error), start found its folder holding something,\n"
-    "or the command line is wrong.\n";
+    "or the command line is wrong. With --class: 0 when every learner passed every deciding\n"
+    "row, 1 when one did not (or did not compile), 2 when there is nothing to check or a\n"
+    "report cannot be written.\n";
 
 // An error in the command line or the check's setup: the message, exit status 2.
 struct refusal {
@@ -56,9 +65,8 @@ struct refusal {
 
 fs::path own_folder()
 {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (error) {
+    const fs::path self = platform::own_path();
+    if (self.empty()) {
         throw refusal{"cannot find where this command is installed"};
     }
     return self.parent_path();
@@ -134,17 +142,8 @@ int list(const exercises& data)
 int show(const exercises& data, const std::string& name)
 {
     const program_info& p = find_program(data, name);
-    if (::isatty(STDOUT_FILENO) != 0) {
-        const char* pager = std::getenv("PAGER");
-        const std::string command = pager != nullptr && *pager != '\0' ? pager : "less";
-        std::FILE* to = ::popen(command.c_str(), "w");
-        if (to != nullptr) {
-            std::fwrite(p.page.data(), 1, p.page.size(), to);
-            const int status = ::pclose(to);
-            if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) != 127) {
-                return 0;
-            }
-        }
+    if (platform::output_is_terminal() && platform::page(p.page)) {
+        return 0;
     }
     std::cout << p.page << std::flush;
     return 0;
@@ -197,6 +196,9 @@ struct check_options {
     std::string group;
     std::string junit;
     bool json = false;
+    std::string class_dir;
+    std::string html;
+    std::string csv;
 };
 
 int check_command(const exercises& data, const check_options& o)
@@ -207,6 +209,10 @@ int check_command(const exercises& data, const check_options& o)
         if (r.program == o.program && (o.group.empty() || r.group == o.group)) {
             rows.push_back(r);
         }
+    }
+    if (!o.class_dir.empty()) {
+        return class_report::class_command(rows, {o.program, o.class_dir, o.html, o.csv, o.strict},
+                                           find_library(data), std::cout);
     }
     const std::string path = o.path.empty() ? "./" + o.program : o.path;
     const prepared ready = prepare(path, o.program, find_library(data));
@@ -223,7 +229,7 @@ int check_command(const exercises& data, const check_options& o)
     }
     const std::vector<row_result> results = check({ready.executable}, rows);
     const char* no_color = std::getenv("NO_COLOR");
-    const bool colour = ::isatty(STDOUT_FILENO) != 0 && (no_color == nullptr || *no_color == '\0');
+    const bool colour = platform::output_is_terminal() && (no_color == nullptr || *no_color == '\0');
     if (o.json) {
         write_json(std::cout, o.program, results, o.strict);
     } else {
@@ -262,7 +268,8 @@ int run(const std::vector<std::string>& args)
     check_options o;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool takes_value = a == "--group" || a == "--junit";
+        const bool takes_value =
+            a == "--group" || a == "--junit" || a == "--class" || a == "--html" || a == "--csv";
         if (takes_value && i + 1 >= args.size()) {
             throw refusal{a + " needs a value\n" + usage};
         }
@@ -278,6 +285,12 @@ int run(const std::vector<std::string>& args)
             }
         } else if (command == "check" && a == "--junit") {
             o.junit = args[++i];
+        } else if (command == "check" && a == "--class") {
+            o.class_dir = args[++i];
+        } else if (command == "check" && a == "--html") {
+            o.html = args[++i];
+        } else if (command == "check" && a == "--csv") {
+            o.csv = args[++i];
         } else if (a.starts_with("-") && a != "-") {
             std::string message = "unknown option " + a;
             message += " for " + command + '\n' + usage;
@@ -305,7 +318,13 @@ int run(const std::vector<std::string>& args)
         return start(load_data(), words[0], words.size() > 1 ? words[1] : "");
     }
     if (command == "check") {
-        expect_words(1, 2);
+        expect_words(1, o.class_dir.empty() ? 2 : 1);
+        if (o.class_dir.empty() && (!o.html.empty() || !o.csv.empty())) {
+            throw refusal{"--html and --csv go with --class\n" + std::string(usage)};
+        }
+        if (!o.class_dir.empty() && (o.json || !o.junit.empty())) {
+            throw refusal{"--class writes its report as Markdown, --html and --csv\n" + std::string(usage)};
+        }
         o.program = words[0];
         o.path = words.size() > 1 ? words[1] : "";
         return check_command(load_data(), o);

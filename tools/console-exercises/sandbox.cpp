@@ -1,80 +1,234 @@
+// The limits on a run of a learner's program: see sandbox.hpp.
 #include "sandbox.hpp"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/close_range.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cerrno>
-#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace sandbox {
 namespace {
 
-void set_limit(int resource, long value)
+// A run's own user under root: far above the users and the ranges of containers' users that a
+// system hands out, one for each possible process id, so that two runs at the same time never
+// share one (and never share its process count).
+constexpr uid_t first_run_user = 0x50000000;
+
+bool as_root()
 {
-    const auto v = static_cast<rlim_t>(value);
-    const struct rlimit limit {
-        v, v
-    };
-    ::setrlimit(resource, &limit);
+    return geteuid() == 0;
 }
 
-// Closes every descriptor above standard error.
-void close_inherited()
+// After fork() in a threaded process only async-signal-safe calls: write() and _exit().
+[[noreturn]] void fail(const char* what)
 {
-#ifdef SYS_close_range
-    if (::syscall(SYS_close_range, 3U, ~0U, 0U) == 0) {
-        return;
+    const int error = errno;
+    const std::string_view prefix = "console-exercises: cannot start the program: ";
+    (void)!write(STDERR_FILENO, prefix.data(), prefix.size());
+    (void)!write(STDERR_FILENO, what, std::strlen(what));
+    const char* reason = strerrordesc_np(error);
+    if (reason != nullptr) {
+        (void)!write(STDERR_FILENO, ": ", 2);
+        (void)!write(STDERR_FILENO, reason, std::strlen(reason));
     }
-#endif
-    const long most = ::sysconf(_SC_OPEN_MAX);
-    for (int fd = 3; fd < (most > 0 ? most : 1024); ++fd) {
-        ::close(fd);
+    (void)!write(STDERR_FILENO, "\n", 1);
+    _exit(127);
+}
+
+void set_limit(int resource, rlim_t soft, rlim_t hard, const char* what)
+{
+    const rlimit value{soft, hard};
+    if (setrlimit(resource, &value) != 0)
+        fail(what);
+}
+
+// The process ids of the system's processes, from /proc, with their state, group and real user.
+struct process {
+    pid_t pid;
+    char state;
+    pid_t group;
+    uid_t user;
+};
+
+bool read_process(pid_t pid, process& into)
+{
+    const std::string base = "/proc/" + std::to_string(pid);
+    FILE* stat = std::fopen((base + "/stat").c_str(), "re");
+    if (stat == nullptr)
+        return false;
+    // pid (comm) state ppid pgrp: comm may hold blanks and parentheses, so read past its last ')'.
+    char line[512];
+    const bool got = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    if (!got)
+        return false;
+    const char* close = std::strrchr(line, ')');
+    int parent = 0;
+    int group = 0;
+    if (close == nullptr || std::sscanf(close + 1, " %c %d %d", &into.state, &parent, &group) != 3)
+        return false;
+    into.pid = pid;
+    into.group = group;
+    struct stat info {};
+    if (::stat(base.c_str(), &info) != 0)
+        return false;
+    into.user = info.st_uid;
+    return true;
+}
+
+template <typename Visit>
+void each_process(Visit visit)
+{
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr)
+        return;
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        process found{};
+        if (end != entry->d_name && *end == '\0' && read_process(static_cast<pid_t>(pid), found))
+            visit(found);
+    }
+    closedir(proc);
+}
+
+// Signals every process of `user` but the caller: kill(-1) from a process of that user reaches
+// exactly that user's processes, wherever they are in the tree. Done by a child that becomes the
+// user, until none is left to signal (or only zombies remain, which a signal no longer changes).
+void kill_user(uid_t user)
+{
+    const pid_t killer = fork();
+    if (killer == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)
+            _exit(1);
+        for (int round = 0; round < 50 && kill(-1, SIGKILL) == 0; ++round)
+            usleep(1000);
+        _exit(0);
+    }
+    if (killer > 0) {
+        int status = 0;
+        while (waitpid(killer, &status, 0) < 0 && errno == EINTR) {
+        }
     }
 }
 
 }  // namespace
 
-void enter(const limits& l, const std::string& dir)
+std::string make_folder()
 {
-    if (::getsid(0) != ::getpid()) {
-        ::setpgid(0, 0);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
+    path += "/console-exercises-XXXXXX";
+    if (mkdtemp(path.data()) == nullptr)
+        throw std::system_error(errno, std::generic_category(), "cannot make a working folder in " + path);
+    // Others may pass through it but not list it: a program compiled into such a folder is then
+    // still one that a run's own user can start.
+    if (chmod(path.c_str(), 0711) != 0) {
+        const int error = errno;
+        std::filesystem::remove(path);
+        throw std::system_error(error, std::generic_category(), "cannot open up the working folder " + path);
     }
-    close_inherited();
-    if (::chdir(dir.c_str()) != 0) {
-        _exit(126);
-    }
-    set_limit(RLIMIT_CPU, l.cpu_seconds);
-    if (l.memory_bytes > 0) {
-        set_limit(RLIMIT_AS, l.memory_bytes);
-    }
-    set_limit(RLIMIT_NPROC, l.processes);
-    set_limit(RLIMIT_FSIZE, l.output_bytes);
-    set_limit(RLIMIT_CORE, 0);
+    return path;
 }
 
-void end(pid_t group, const std::string& dir)
+unsigned run_user(pid_t leader)
 {
-    if (group > 0) {
-        ::kill(-group, SIGKILL);
+    return as_root() ? first_run_user + static_cast<uid_t>(leader) : 0;
+}
+
+void enter(const limits& limit, const std::string& dir)
+{
+    if (getpgrp() != getpid() && setpgid(0, 0) != 0)
+        fail("a process group of its own");
+
+    const auto cpu = static_cast<rlim_t>(limit.cpu_seconds);
+    set_limit(RLIMIT_CPU, cpu, cpu + 1, "the processor time limit");
+    if (limit.memory_bytes > 0) {
+        const auto memory = static_cast<rlim_t>(limit.memory_bytes);
+        set_limit(RLIMIT_AS, memory, memory, "the memory limit");
     }
+    const auto processes = static_cast<rlim_t>(limit.processes);
+    set_limit(RLIMIT_NPROC, processes, processes, "the process limit");
+    const auto output = static_cast<rlim_t>(limit.output_bytes);
+    set_limit(RLIMIT_FSIZE, output, output, "the file size limit");
+    set_limit(RLIMIT_CORE, 0, 0, "the core file limit");
+
+    // Closed on exec rather than now, so that a caller's close-on-exec pipe for reporting a
+    // failed exec keeps working.
+    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        const rlimit open = [] {
+            rlimit value{};
+            getrlimit(RLIMIT_NOFILE, &value);
+            return value;
+        }();
+        for (rlim_t fd = 3; fd < open.rlim_cur && fd < 65536; ++fd)
+            fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+    }
+
+    if (as_root()) {
+        const uid_t user = run_user(getpid());
+        if (chown(dir.c_str(), user, user) != 0)
+            fail("the working folder for its user");
+        if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)
+            fail("a user of its own");
+    }
+    // Set after the change of user, which clears it: the run ends with the checker.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (chdir(dir.c_str()) != 0)
+        fail("its working folder");
+}
+
+bool left_running(pid_t group)
+{
+    if (group <= 1)
+        return false;
+    const uid_t user = run_user(group);
+    bool left = false;
+    each_process([&](const process& p) {
+        if (p.state != 'Z' && (p.group == group || (user != 0 && p.user == user)))
+            left = true;
+    });
+    return left;
+}
+
+bool end(pid_t group, const std::string& dir)
+{
     if (!dir.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
-}
-
-std::string make_folder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "console-exercises-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::system_error(errno, std::generic_category(), "cannot make a folder for a run");
+    // kill(-1) and kill(-0) would reach far more than the run.
+    if (group <= 1)
+        return true;
+    kill(-group, SIGKILL);
+    const uid_t user = run_user(group);
+    if (user != 0)
+        kill_user(user);
+    // A killed process is gone once the kernel has torn it down: a moment, not a time limit.
+    bool left = left_running(group);
+    for (int round = 0; left && round < 200; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kill(-group, SIGKILL);
+        if (user != 0)
+            kill_user(user);
+        left = left_running(group);
     }
-    return pattern;
+    return !left;
 }
 
 }  // namespace sandbox

@@ -1,0 +1,72 @@
+#!/bin/sh
+# The checker's figures: one exercise's rows checked against its model program, and a class of
+# thirty submissions of one exercise, each timed a few times on two processors. Not a test: it
+# prints the figures beside their targets (one exercise within 2 s, thirty within 30 s).
+#
+#   bench/checker/run.sh [BUILD_DIR] [EXERCISE]     (default: build five-number-sum)
+#
+# The class is made of copies of the plain-C submissions in the class report's test: most of
+# them pass, a few fail a row, as in a real class; none hangs, since a hang only measures the
+# time limit.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build}
+exercise=${2:-five-number-sum}
+command=$build/bin/console-exercises
+model=$build/bin/$exercise
+fixtures=$here/../../tools/console-exercises/tests/class
+cpus=${CHECKER_BENCH_CPUS:-0,1}
+rounds=${CHECKER_BENCH_ROUNDS:-3}
+
+for file in "$command" "$model"; do
+    if [ ! -x "$file" ]; then
+        echo "run.sh: no $file: build first (cmake --build $build)" >&2
+        exit 2
+    fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/class"
+i=1
+while [ $i -le 30 ]; do
+    name=$(printf 'learner%02d' $i)
+    if [ $((i % 6)) -eq 0 ]; then
+        cp "$fixtures/bora.c" "$work/class/$name.c"      # a line break too many
+    else
+        cp "$fixtures/ada/main.c" "$work/class/$name.c"  # passes
+    fi
+    i=$((i + 1))
+done
+
+# Wall time of one command in seconds, with its exit status left out: a class with failing
+# learners exits 1 by design.
+seconds() {
+    start=$(date +%s.%N)
+    taskset -c "$cpus" "$@" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    echo "$start $end" | awk '{ printf "%.2f", $2 - $1 }'
+}
+
+# The best and the worst of the rounds.
+measure() {
+    label=$1 target=$2
+    shift 2
+    times=""
+    r=1
+    while [ $r -le "$rounds" ]; do
+        times="$times $(seconds "$@")"
+        r=$((r + 1))
+    done
+    echo "$times" | awk -v label="$label" -v target="$target" '{
+        best = $1; worst = $1
+        for (i = 2; i <= NF; i++) { if ($i < best) best = $i; if ($i > worst) worst = $i }
+        printf "%-44s best %6.2f s  worst %6.2f s  target %5.1f s  %s\n", label, best, worst, target,
+               worst <= target ? "met" : "MISSED"
+    }'
+}
+
+echo "console-exercises on processors $cpus, $rounds rounds, $(nproc --all) on the machine"
+measure "check $exercise (model, all rows)" 2 "$command" check "$exercise" "$model" --strict
+measure "check $exercise --class (30 submissions)" 30 "$command" check "$exercise" --class "$work/class"

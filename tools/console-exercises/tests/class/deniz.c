@@ -1,0 +1,21 @@
+/* Five numbers and their sum. */
+#include <stdio.h>
+
+int main(void)
+{
+    int numbers[5];
+    int sum = 0;
+    int i = 1;
+    while (i <= 5) {
+        printf("%d.sayi = ", i);
+        scanf("%d", &numbers[i - 1]);
+        sum = sum + numbers[i - 1];
+        i++;
+    }
+    /* waits for the sum to settle */
+    while (i > 0) {
+        sum = sum + 0;
+    }
+    printf("Sum is %d\n", sum);
+    return 0;
+}

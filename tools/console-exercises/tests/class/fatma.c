@@ -1,0 +1,16 @@
+/* Five numbers and their sum. */
+#include <stdio.h>
+
+int main(void)
+{
+    int numbers[5];
+    int sum = 0;
+    int i = 1;
+    while (i <= 5)
+        printf("%d.sayi = ", i);
+    scanf("%d", &numbers[i - 1]);
+    sum = sum + numbers[i - 1];
+    i++;
+    printf("Sum is %d\n", sum);
+    return 0;
+}
