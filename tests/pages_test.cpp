@@ -9,17 +9,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "screens.hpp"
 #include "support/run.hpp"
 
 namespace {
 
 using namespace support;
+using console_exercises::without_trailing_blanks;
 
 // One piece of a transcript, in the order of the screen.
 struct piece {
@@ -45,38 +48,14 @@ const std::string open_key = "\u2039";  // ‹
 const std::string close_key = "\u203a";
 const std::string number_mark = "{0-99}";
 
-// Blanks at the end of a line do not show on a terminal, and a page leaves them out.
-std::string without_trailing_blanks(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n') {
-            while (!out.empty() && out.back() == ' ') {
-                out.pop_back();
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
-// The transcript blocks of a page: the lines between "```transcript" and "```".
+// The transcript blocks of a page.
 std::vector<std::vector<std::string>> blocks_of(const std::filesystem::path& page)
 {
     std::ifstream in(page);
-    std::vector<std::vector<std::string>> blocks;
-    bool inside = false;
-    for (std::string line; std::getline(in, line);) {
-        if (!inside && line == "```transcript") {
-            inside = true;
-            blocks.emplace_back();
-        } else if (inside && line == "```") {
-            inside = false;
-        } else if (inside) {
-            blocks.back().push_back(line);
-        }
-    }
-    EXPECT_FALSE(inside) << page << ": a transcript block is not closed";
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    bool closed = true;
+    auto blocks = console_exercises::transcript_blocks(text, &closed);
+    EXPECT_TRUE(closed) << page << ": a transcript block is not closed";
     return blocks;
 }
 

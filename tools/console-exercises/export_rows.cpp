@@ -212,25 +212,6 @@ std::string piped_output(std::vector<std::string> command, const std::string& in
     return written;
 }
 
-// The transcript blocks of a page: the lines between "```transcript" and "```".
-std::vector<std::vector<std::string>> blocks_of(const std::string& page)
-{
-    std::istringstream in(page);
-    std::vector<std::vector<std::string>> blocks;
-    bool inside = false;
-    for (std::string line; std::getline(in, line);) {
-        if (!inside && line == "```transcript") {
-            inside = true;
-            blocks.emplace_back();
-        } else if (inside && line == "```") {
-            inside = false;
-        } else if (inside) {
-            blocks.back().push_back(line);
-        }
-    }
-    return blocks;
-}
-
 // A page's transcript as a row (docs/programs/README.md tells its marks): «line» typed with
 // Enter and echoed, ‹key› a key, ‹Ctrl-D› the end of input, {0-99} a number that varies, and the
 // shell's prompt $ where the program leaves the cursor.
@@ -352,7 +333,7 @@ int main(int argc, char** argv)
         }
         for (const program_info& p : data.programs) {
             int number = 0;
-            for (const auto& block : blocks_of(p.page)) {
+            for (const auto& block : transcript_blocks(p.page)) {
                 data.rows.push_back(page_row(p, block, ++number, args["--bin"], launcher));
             }
         }

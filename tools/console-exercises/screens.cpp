@@ -18,6 +18,29 @@ std::string without_trailing_blanks(std::string_view text)
     return out;
 }
 
+std::vector<std::vector<std::string>> transcript_blocks(std::string_view page, bool* closed)
+{
+    std::vector<std::vector<std::string>> blocks;
+    bool inside = false;
+    while (!page.empty()) {
+        const std::size_t end = page.find('\n');
+        const std::string_view line = page.substr(0, end);
+        page.remove_prefix(end == std::string_view::npos ? page.size() : end + 1);
+        if (!inside && line == "```transcript") {
+            inside = true;
+            blocks.emplace_back();
+        } else if (inside && line == "```") {
+            inside = false;
+        } else if (inside) {
+            blocks.back().emplace_back(line);
+        }
+    }
+    if (closed != nullptr) {
+        *closed = !inside;
+    }
+    return blocks;
+}
+
 match compare(std::string_view expected, std::string_view screen, bool page, std::size_t* difference)
 {
     std::string trimmed;

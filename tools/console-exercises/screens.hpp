@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console_exercises {
 
@@ -15,6 +16,10 @@ enum class match {
 
 // The screen as a page writes it: no blanks at the end of a line.
 std::string without_trailing_blanks(std::string_view text);
+
+// The transcript blocks of a program's page: the lines between "```transcript" and "```". With
+// `closed`, it is set to whether the last block was closed.
+std::vector<std::vector<std::string>> transcript_blocks(std::string_view page, bool* closed = nullptr);
 
 // How `screen` compares with `expected`; with `page`, {0-99} in `expected` matches 0 or a number
 // from 1 to 99, and `screen` is taken without trailing blanks. `difference` is set to where they
