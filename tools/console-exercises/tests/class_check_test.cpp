@@ -141,7 +141,7 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
     };
     for (const expected& e :
          {expected{"ada", all, ""}, expected{"bora", none, "wrong screen"},
-          expected{"cem", none, "does not compile"}, expected{"deniz", none, "stopped after"},
+          expected{"cem", none, "does not compile: "}, expected{"deniz", none, "stopped after"},
           expected{"emre", none, "ended by SIGSEGV"}, expected{"fatma", none, endless_printer}}) {
         const std::size_t at = r.out.find(std::string("| ") + e.learner + " |");
         ASSERT_NE(at, std::string::npos) << e.learner << " is missing:\n" << r.out;
@@ -156,6 +156,13 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
     const std::string page = read_file(tmp_ / "class.html");
     EXPECT_NE(page.find("<th>emre</th>"), std::string::npos);
     EXPECT_NE(page.find("<summary>✗ ended by SIGSEGV</summary>"), std::string::npos);
+    // The compiler's own error for the one that does not compile, behind a click.
+    const std::size_t cem = page.find("<th>cem</th>");
+    ASSERT_NE(cem, std::string::npos) << page;
+    const std::string cem_row = page.substr(cem, page.find("</tr>", cem) - cem);
+    EXPECT_NE(cem_row.find("<summary>does not compile</summary><pre>"), std::string::npos) << cem_row;
+    EXPECT_NE(cem_row.find("cem.c:8:"), std::string::npos) << cem_row;
+    EXPECT_NE(cem_row.find("error"), std::string::npos) << cem_row;
     const std::string table = read_file(tmp_ / "class.csv");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 7) << table;
     EXPECT_NE(table.find("\r\ncem,not run,"), std::string::npos) << table;
