@@ -333,8 +333,13 @@ compiler_run run_compiler(const std::vector<std::string>& command)
     while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
     if (cut) {
-        run.output += "\n[cut: the compiler wrote more than " + std::to_string(compiler_output_limit / 1024) +
-                      " KiB]\n";
+        // Whole lines only: no message, nor letter, is left half.
+        const std::size_t last_line = run.output.rfind('\n');
+        if (last_line != std::string::npos) {
+            run.output.resize(last_line + 1);
+        }
+        run.output +=
+            "[cut: the compiler wrote more than " + std::to_string(compiler_output_limit / 1024) + " KiB]\n";
     }
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
     return run;

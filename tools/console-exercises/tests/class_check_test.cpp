@@ -173,6 +173,32 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
     EXPECT_TRUE(fs::is_empty(tmp_ / "runs"));
 }
 
+TEST_F(ClassCheck, CompilerMessagesBeyondTheLimitAreCut)
+{
+    // Thousands of errors: far more than the report keeps of them.
+    fs::create_directories(tmp_ / "noisy");
+    {
+        std::ofstream source(tmp_ / "noisy" / "gul.c");
+        for (int i = 0; i < 4000; ++i)
+            source << "int number" << i << " = ;\n";
+    }
+    const class_run r = run_command({"check", "five-number-sum", "--class", (tmp_ / "noisy").string(),
+                                     "--html", (tmp_ / "class.html").string()},
+                                    tmp_);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("| gul |"), std::string::npos) << r.out;
+    const std::string page = read_file(tmp_ / "class.html");
+    const std::size_t start = page.find("<summary>does not compile</summary><pre>");
+    ASSERT_NE(start, std::string::npos) << page.substr(0, 4000);
+    const std::size_t end = page.find("</pre>", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string messages = page.substr(start, end - start);
+    EXPECT_NE(messages.find("gul.c:1:"), std::string::npos);
+    EXPECT_NE(messages.find("[cut: the compiler wrote more than 64 KiB]"), std::string::npos);
+    EXPECT_EQ(messages.find("gul.c:4000:"), std::string::npos) << "the last of the messages is not kept";
+    EXPECT_LT(messages.size(), 80U * 1024U) << "64 KiB, and what escaping adds";
+}
+
 TEST_F(ClassCheck, NothingToCheckIsAnError)
 {
     fs::create_directories(tmp_ / "empty");
