@@ -2,13 +2,19 @@
 
 #include "screens.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -244,9 +250,20 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
     return r;
 }
 
-// Runs a compiler with the standard streams of this command; its exit status.
-int run_compiler(const std::vector<std::string>& command)
+// How long a compiler may take over one learner's source before it is stopped.
+constexpr auto compile_limit = std::chrono::seconds(60);
+
+struct compiler_run {
+    int status = 0;  // 127 when it could not start
+    bool timed_out = false;
+    std::string output = {};
+};
+
+// Runs a compiler in a process group of its own, with its standard output and error into one
+// pipe, and keeps what it writes (bounded). Past the time limit the group is killed.
+compiler_run run_compiler(const std::vector<std::string>& command)
 {
+    compiler_run run;
     std::vector<std::string> words = command;
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
@@ -254,13 +271,78 @@ int run_compiler(const std::vector<std::string>& command)
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return 127;
+    std::array<int, 2> pipe_ends{-1, -1};
+    if (::pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
+        run.status = 127;
+        return run;
     }
+    posix_spawn_file_actions_t files;
+    ::posix_spawn_file_actions_init(&files);
+    ::posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&files, pipe_ends[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&files, pipe_ends[1], STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&files);
+    ::posix_spawnattr_destroy(&attributes);
+    ::close(pipe_ends[1]);
+    if (spawned != 0) {
+        ::close(pipe_ends[0]);
+        run.status = 127;
+        return run;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + compile_limit;
+    bool cut = false;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.timed_out = true;
+            break;
+        }
+        pollfd wanted{pipe_ends[0], POLLIN, 0};
+        const int ready = ::poll(&wanted, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            run.timed_out = ready == 0;
+            break;
+        }
+        const ssize_t got = ::read(pipe_ends[0], buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        const std::size_t room = compiler_output_limit - run.output.size();
+        const auto count = static_cast<std::size_t>(got);
+        run.output.append(buffer.data(), std::min(room, count));
+        cut = cut || count > room;
+    }
+    ::close(pipe_ends[0]);
+    // The whole group: a compiler's driver runs its passes as children.
+    ::kill(-pid, SIGKILL);
     int raw = 0;
-    ::waitpid(pid, &raw, 0);
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+    }
+    if (cut) {
+        // Whole lines only: no message, nor letter, is left half.
+        const std::size_t last_line = run.output.rfind('\n');
+        if (last_line != std::string::npos) {
+            run.output.resize(last_line + 1);
+        }
+        run.output +=
+            "[cut: the compiler wrote more than " + std::to_string(compiler_output_limit / 1024) + " KiB]\n";
+    }
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+    return run;
 }
 
 std::string read_file(const fs::path& path)
@@ -326,10 +408,14 @@ prepared compile(const fs::path& source, const std::string& name, const std::opt
     if (!cpp) {
         command.emplace_back("-lm");
     }
-    const int status = run_compiler(command);
-    if (status == 127) {
+    compiler_run run = run_compiler(command);
+    out.compiler_output = std::move(run.output);
+    if (run.timed_out) {
+        out.error = "compiling " + source.string() + " took longer than " +
+                    std::to_string(compile_limit.count()) + " s, and was stopped";
+    } else if (run.status == 127) {
         out.error = "cannot run the compiler " + command.front();
-    } else if (status != 0) {
+    } else if (run.status != 0) {
         out.error = "could not compile " + source.string() + " (the compiler's messages are above)";
     }
     return out;

@@ -149,10 +149,12 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
         learner& l = r.learners[i];
         l.name = entries[i].learner;
         ready.push_back(ce::prepare(entries[i].path, options.program, library));
-        if (!ready.back().error.empty()) {
-            const bool compiled = ready.back().error.rfind("could not compile", 0) != 0;
-            l.problem = compiled ? ready.back().error : "does not compile";
-            l.problem_detail = ready.back().error;
+        const ce::prepared& p = ready.back();
+        std::cerr << p.compiler_output << std::flush;
+        if (!p.error.empty()) {
+            const bool compiled = p.error.rfind("could not compile", 0) != 0;
+            l.problem = compiled ? p.error : "does not compile";
+            l.problem_detail = compiled || p.compiler_output.empty() ? p.error : p.compiler_output;
         } else {
             l.rows.resize(rows.size());
         }

@@ -42,11 +42,11 @@ struct class_options {
 
 // `check PROGRAM --class DIR`: checks every submission in the class folder against `rows` (the
 // exercise's rows of the groups asked for), writes the Markdown table to `out` and the HTML and
-// CSV files asked for. The sources are compiled one after the other, so that a compiler's
-// messages come whole, on standard error; then every row of every learner is run, as many at a
-// time as there are processors. Returns the exit status: 0 when every learner passed every
-// deciding row, 1 when one did not, 2 when there is nothing to check or a report cannot be
-// written (with a message on standard error).
+// CSV files asked for. The sources are compiled one after the other, each compiler's messages
+// kept for the report and written whole on standard error; then every row of every learner is
+// run, as many at a time as there are processors. Returns the exit status: 0 when every learner
+// passed every deciding row, 1 when one did not, 2 when there is nothing to check or a report
+// cannot be written (with a message on standard error).
 int class_command(const std::vector<console_exercises::row>& rows, const class_options& options,
                   const std::optional<console_exercises::library_place>& library, std::ostream& out);
 

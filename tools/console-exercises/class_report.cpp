@@ -63,6 +63,26 @@ std::string note(const learner& l)
     return joined;
 }
 
+// The note in a Markdown table: for a learner whose program did not run, the first lines of what
+// the compiler wrote follow.
+std::string short_note(const learner& l)
+{
+    std::string out = note(l);
+    if (l.problem_detail.empty() || l.problem_detail == l.problem)
+        return out;
+    constexpr int lines = 2;
+    std::string_view rest = l.problem_detail;
+    out += ":";
+    for (int i = 0; i < lines && !rest.empty(); ++i) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        append(out, " ", rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    if (rest.find_first_not_of(" \n") != std::string_view::npos)
+        out += " …";
+    return out;
+}
+
 int learners_passing(const report& r, std::size_t row)
 {
     return static_cast<int>(std::count_if(r.learners.begin(), r.learners.end(), [&](const learner& l) {
@@ -181,7 +201,7 @@ std::string markdown(const report& r)
         append(out, "| ", cell(l.name), " |");
         for (std::size_t i = 0; i < r.rows.size(); ++i)
             append(out, " ", mark(result_of(l, i)), " |");
-        append(out, " ", fraction(deciding_passed(r, l), deciding), " | ", cell(note(l)), " |\n");
+        append(out, " ", fraction(deciding_passed(r, l), deciding), " | ", cell(short_note(l)), " |\n");
     }
     out += "| **Passed** |";
     for (std::size_t i = 0; i < r.rows.size(); ++i)

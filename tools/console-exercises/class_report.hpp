@@ -28,8 +28,9 @@ struct row {
 
 struct learner {
     std::string name;
-    // Why nothing of it ran ("does not compile", "no source file in the folder"), with what the
-    // compiler wrote; empty when its rows ran.
+    // Why nothing of it ran ("does not compile", "no source file in the folder"), and what the
+    // compiler wrote (or the whole message); empty when its rows ran. The Markdown table shows the
+    // first lines of the detail, the HTML page all of it, the CSV the problem alone.
     std::string problem;
     std::string problem_detail;
     std::vector<row_result> rows;

@@ -220,6 +220,7 @@ int check_command(const exercises& data, const check_options& o)
         std::string dir;
         ~cleanup() { sandbox::end(-1, dir); }
     } const remove_build{ready.build_dir};
+    std::cerr << ready.compiler_output << std::flush;
     if (!ready.error.empty()) {
         throw refusal{ready.error};
     }

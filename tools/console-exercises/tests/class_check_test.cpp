@@ -141,7 +141,7 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
     };
     for (const expected& e :
          {expected{"ada", all, ""}, expected{"bora", none, "wrong screen"},
-          expected{"cem", none, "does not compile"}, expected{"deniz", none, "stopped after"},
+          expected{"cem", none, "does not compile: "}, expected{"deniz", none, "stopped after"},
           expected{"emre", none, "ended by SIGSEGV"}, expected{"fatma", none, endless_printer}}) {
         const std::size_t at = r.out.find(std::string("| ") + e.learner + " |");
         ASSERT_NE(at, std::string::npos) << e.learner << " is missing:\n" << r.out;
@@ -156,6 +156,13 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
     const std::string page = read_file(tmp_ / "class.html");
     EXPECT_NE(page.find("<th>emre</th>"), std::string::npos);
     EXPECT_NE(page.find("<summary>✗ ended by SIGSEGV</summary>"), std::string::npos);
+    // The compiler's own error for the one that does not compile, behind a click.
+    const std::size_t cem = page.find("<th>cem</th>");
+    ASSERT_NE(cem, std::string::npos) << page;
+    const std::string cem_row = page.substr(cem, page.find("</tr>", cem) - cem);
+    EXPECT_NE(cem_row.find("<summary>does not compile</summary><pre>"), std::string::npos) << cem_row;
+    EXPECT_NE(cem_row.find("cem.c:8:"), std::string::npos) << cem_row;
+    EXPECT_NE(cem_row.find("error"), std::string::npos) << cem_row;
     const std::string table = read_file(tmp_ / "class.csv");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 7) << table;
     EXPECT_NE(table.find("\r\ncem,not run,"), std::string::npos) << table;
@@ -164,6 +171,32 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
     // and no folder left behind.
     EXPECT_EQ(running_under(tmp_ / "runs"), std::vector<std::string>{});
     EXPECT_TRUE(fs::is_empty(tmp_ / "runs"));
+}
+
+TEST_F(ClassCheck, CompilerMessagesBeyondTheLimitAreCut)
+{
+    // Thousands of errors: far more than the report keeps of them.
+    fs::create_directories(tmp_ / "noisy");
+    {
+        std::ofstream source(tmp_ / "noisy" / "gul.c");
+        for (int i = 0; i < 4000; ++i)
+            source << "int number" << i << " = ;\n";
+    }
+    const class_run r = run_command({"check", "five-number-sum", "--class", (tmp_ / "noisy").string(),
+                                     "--html", (tmp_ / "class.html").string()},
+                                    tmp_);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("| gul |"), std::string::npos) << r.out;
+    const std::string page = read_file(tmp_ / "class.html");
+    const std::size_t start = page.find("<summary>does not compile</summary><pre>");
+    ASSERT_NE(start, std::string::npos) << page.substr(0, 4000);
+    const std::size_t end = page.find("</pre>", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string messages = page.substr(start, end - start);
+    EXPECT_NE(messages.find("gul.c:1:"), std::string::npos);
+    EXPECT_NE(messages.find("[cut: the compiler wrote more than 64 KiB]"), std::string::npos);
+    EXPECT_EQ(messages.find("gul.c:4000:"), std::string::npos) << "the last of the messages is not kept";
+    EXPECT_LT(messages.size(), 80U * 1024U) << "64 KiB, and what escaping adds";
 }
 
 TEST_F(ClassCheck, NothingToCheckIsAnError)

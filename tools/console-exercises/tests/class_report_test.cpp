@@ -28,7 +28,10 @@ class_report::report small_class()
          {{verdict::passed, "", ""},
           {verdict::failed, "stopped after 5 s", "expected <Sum: -3>\nactual   <>"},
           {verdict::passed, "", ""}}},
-        {"deniz", "does not compile", "main.c:3: error: expected ';' & more", {}},
+        {"deniz",
+         "does not compile",
+         "main.c: In function 'main':\nmain.c:3: error: expected ';' & more\nmain.c:4: error: <|>\n",
+         {}},
     };
     return r;
 }
@@ -60,7 +63,11 @@ TEST(ClassReport, MarkdownHasALineForEachLearnerAndTotals)
     const std::string md = class_report::markdown(small_class());
     EXPECT_NE(md.find("| ada | ✓ | ✓ | ✗ | 2/2 | wrong screen |\n"), std::string::npos) << md;
     EXPECT_NE(md.find("| cem, jr \\| 2 | ✓ | ✗ | ✓ | 1/2 | stopped after 5 s |\n"), std::string::npos) << md;
-    EXPECT_NE(md.find("| deniz | – | – | – | 0/2 | does not compile |\n"), std::string::npos) << md;
+    // The compiler's first lines, and a mark that more follows.
+    EXPECT_NE(md.find("| deniz | – | – | – | 0/2 | does not compile: main.c: In function 'main': main.c:3: "
+                      "error: expected ';' & more … |\n"),
+              std::string::npos)
+        << md;
     EXPECT_NE(md.find("| **Passed** | 2/3 | 1/3 | 1/3 | 1/3 all |"), std::string::npos) << md;
     EXPECT_NE(md.find("3. not a number (bad input, not deciding)\n"), std::string::npos) << md;
 }
@@ -75,7 +82,11 @@ TEST(ClassReport, HtmlIsOnePageWithEachDifferenceBehindAClick)
         page.find(
             "<summary>✗ stopped after 5 s</summary><pre>expected &lt;Sum: -3&gt;\nactual   &lt;&gt;</pre>"),
         std::string::npos);
-    EXPECT_NE(page.find("<pre>main.c:3: error: expected ';' &amp; more</pre>"), std::string::npos);
+    EXPECT_NE(
+        page.find("<summary>does not compile</summary><pre>main.c: In function 'main':\nmain.c:3: error: "
+                  "expected ';' &amp; more\nmain.c:4: error: &lt;|&gt;\n</pre>"),
+        std::string::npos)
+        << page;
     EXPECT_NE(page.find("<th>cem, jr | 2</th>"), std::string::npos);
     // Nothing from the network: no scripts, style sheets, images or links to fetch.
     for (const char* outside : {"http:", "https:", "src=", "<link", "url(", "@import"})
