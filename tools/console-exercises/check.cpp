@@ -30,51 +30,43 @@ namespace fs = std::filesystem;
 // How long a program may wait for input that does not come before it is stopped.
 constexpr duration waiting_limit = 1s;
 
+// What `text` is as UTF-8: whether it is valid, and whether it holds a letter beyond ASCII.
+struct utf8_scan {
+    bool valid = true;
+    bool beyond_ascii = false;
+};
+
+utf8_scan scan_utf8(std::string_view text)
+{
+    utf8_scan found;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80         ? 1
+                                   : (c >> 5) == 6  ? 2
+                                   : (c >> 4) == 14 ? 3
+                                   : (c >> 3) == 30 ? 4
+                                                    : 0;
+        if (length == 0 || i + length > text.size()) {
+            found.valid = false;
+            return found;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                found.valid = false;
+                return found;
+            }
+        }
+        found.beyond_ascii = found.beyond_ascii || length > 1;
+        i += length;
+    }
+    return found;
+}
+
 // Whether `text` is valid UTF-8 and holds a letter beyond ASCII.
 bool utf8_with_letters(std::string_view text)
 {
-    bool beyond = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80         ? 1
-                                   : (c >> 5) == 6  ? 2
-                                   : (c >> 4) == 14 ? 3
-                                   : (c >> 3) == 30 ? 4
-                                                    : 0;
-        if (length == 0 || i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        beyond = beyond || length > 1;
-        i += length;
-    }
-    return beyond;
-}
-
-bool has_invalid_utf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80         ? 1
-                                   : (c >> 5) == 6  ? 2
-                                   : (c >> 4) == 14 ? 3
-                                   : (c >> 3) == 30 ? 4
-                                                    : 0;
-        if (length == 0 || i + length > text.size()) {
-            return true;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return true;
-            }
-        }
-        i += length;
-    }
-    return false;
+    const utf8_scan found = scan_utf8(text);
+    return found.valid && found.beyond_ascii;
 }
 
 std::string signal_name(int signal)
@@ -141,7 +133,7 @@ void screen_hints(row_result& r, bool final_break_optional)
     } else if (gets('\n') && i < want.size() && !wants('\n') && agrees_on(want, i, got, i + 1)) {
         r.hints.emplace_back("a line break too many where the screens first differ");
     }
-    if (utf8_with_letters(want) && has_invalid_utf8(got)) {
+    if (utf8_with_letters(want) && !scan_utf8(got).valid) {
         r.hints.emplace_back(
             "Windows-1254 bytes on a UTF-8 terminal: the program writes Turkish letters in a Windows code "
             "page; "
@@ -265,12 +257,7 @@ compiler_run run_compiler(const std::vector<std::string>& command)
 {
     compiler_run run;
     std::vector<std::string> words = command;
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (auto& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argv_of(words);
     std::array<int, 2> pipe_ends{-1, -1};
     if (::pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
         run.status = 127;

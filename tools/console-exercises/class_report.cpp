@@ -5,8 +5,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "screens.hpp"
+
 namespace class_report {
 namespace {
+
+using console_exercises::markup_escaped;
 
 // Appends each part in turn: one growing string rather than a chain of temporaries.
 template <typename... Parts>
@@ -119,30 +123,6 @@ std::string cell(std::string_view text)
     return out;
 }
 
-std::string escape_html(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 // A CSV field, quoted when it holds a separator, a quote or a line break.
 std::string field(std::string_view text)
 {
@@ -215,7 +195,7 @@ std::string markdown(const report& r)
 std::string html(const report& r)
 {
     const auto deciding = static_cast<std::size_t>(deciding_count(r));
-    std::string title = escape_html(r.program);
+    std::string title = markup_escaped(r.program);
     title += ": class report";
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
     append(out, title,
@@ -232,17 +212,17 @@ std::string html(const report& r)
            "</style>\n</head>\n<body>\n<h1>",
            title, "</h1>\n<table>\n<tr><th>Learner</th>");
     for (const row& x : r.rows)
-        append(out, R"(<th class="row" title=")", escape_html(x.group), R"(">)", escape_html(row_label(x)),
-               "</th>");
+        append(out, R"(<th class="row" title=")", markup_escaped(x.group), R"(">)",
+               markup_escaped(row_label(x)), "</th>");
     out += "<th>Deciding rows</th><th>Note</th></tr>\n";
     for (const learner& l : r.learners) {
-        append(out, "<tr><th>", escape_html(l.name), "</th>");
+        append(out, "<tr><th>", markup_escaped(l.name), "</th>");
         for (std::size_t i = 0; i < r.rows.size(); ++i) {
             const verdict v = result_of(l, i);
             if (v == verdict::failed) {
                 const row_result& x = l.rows[i];
-                append(out, "<td class=\"failed\"><details><summary>✗ ", escape_html(x.reason),
-                       "</summary><pre>", escape_html(x.detail), "</pre></details></td>");
+                append(out, "<td class=\"failed\"><details><summary>✗ ", markup_escaped(x.reason),
+                       "</summary><pre>", markup_escaped(x.detail), "</pre></details></td>");
             } else {
                 append(out, "<td class=\"", v == verdict::passed ? "passed" : "not-run", "\">", mark(v),
                        "</td>");
@@ -250,10 +230,10 @@ std::string html(const report& r)
         }
         append(out, "<td>", fraction(deciding_passed(r, l), deciding), "</td><td>");
         if (!l.problem_detail.empty())
-            append(out, "<details><summary>", escape_html(note(l)), "</summary><pre>",
-                   escape_html(l.problem_detail), "</pre></details>");
+            append(out, "<details><summary>", markup_escaped(note(l)), "</summary><pre>",
+                   markup_escaped(l.problem_detail), "</pre></details>");
         else
-            out += escape_html(note(l));
+            out += markup_escaped(note(l));
         out += "</td></tr>\n";
     }
     out += "<tr><th>Passed</th>";

@@ -167,12 +167,7 @@ row record(const support::dialogue& d, const std::string& bin, const std::vector
 // input, written whole before the output is read.
 std::string piped_output(std::vector<std::string> command, const std::string& input)
 {
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (auto& word : command) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argv_of(command);
     int in[2];
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) {

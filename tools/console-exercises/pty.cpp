@@ -36,6 +36,17 @@ int remaining_ms(clock::time_point deadline)
 
 }  // namespace
 
+std::vector<char*> argv_of(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (auto& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits& limits)
     : dir_(sandbox::make_folder()), limits_(limits), deadline_(clock::now() + limits.wall)
 {
@@ -53,12 +64,7 @@ pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits&
     ::ioctl(slave_, TIOCSWINSZ, &size);
 
     std::vector<std::string> words = command;
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (auto& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argv_of(words);
     pid_ = ::fork();
     check(pid_ >= 0, "fork");
     if (pid_ == 0) {

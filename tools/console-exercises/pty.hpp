@@ -18,6 +18,10 @@ using namespace std::chrono_literals;
 using duration = std::chrono::milliseconds;
 
 // How a run ended.
+// The argument vector for exec of `words`, which must outlive it: a pointer to each word, then
+// the null pointer.
+std::vector<char*> argv_of(std::vector<std::string>& words);
+
 struct ending {
     int status = -1;               // exit status, or -1 when it did not exit by itself
     int signal = 0;                // the signal that ended it, or 0

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "screens.hpp"
+
 namespace console_exercises {
 namespace {
 
@@ -134,28 +136,10 @@ void write_screen(std::ostream& out, const char* title, const std::string& scree
     }
 }
 
+// Text for XML: its control characters made visible (XML cannot hold them), then escaped.
 std::string xml(std::string_view text)
 {
-    std::string out;
-    for (const char c : shown(text)) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return markup_escaped(shown(text));
 }
 
 // ` name="value"`, the value escaped.

@@ -41,6 +41,30 @@ std::vector<std::vector<std::string>> transcript_blocks(std::string_view page, b
     return blocks;
 }
 
+std::string markup_escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 match compare(std::string_view expected, std::string_view screen, bool page, std::size_t* difference)
 {
     std::string trimmed;

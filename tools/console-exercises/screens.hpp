@@ -21,6 +21,9 @@ std::string without_trailing_blanks(std::string_view text);
 // `closed`, it is set to whether the last block was closed.
 std::vector<std::vector<std::string>> transcript_blocks(std::string_view page, bool* closed = nullptr);
 
+// `text` as it may stand in HTML or XML text and attribute values: & < > " escaped.
+std::string markup_escaped(std::string_view text);
+
 // How `screen` compares with `expected`; with `page`, {0-99} in `expected` matches 0 or a number
 // from 1 to 99, and `screen` is taken without trailing blanks. `difference` is set to where they
 // first differ in `expected`.
