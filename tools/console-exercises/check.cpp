@@ -30,6 +30,12 @@ namespace fs = std::filesystem;
 // How long a program may wait for input that does not come before it is stopped.
 constexpr duration waiting_limit = 1s;
 
+// How many bytes the UTF-8 character that starts with `c` has: 0 for a byte that starts none.
+std::size_t utf8_length(unsigned char c)
+{
+    return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+}
+
 // What `text` is as UTF-8: whether it is valid, and whether it holds a letter beyond ASCII.
 struct utf8_scan {
     bool valid = true;
@@ -41,11 +47,7 @@ utf8_scan scan_utf8(std::string_view text)
     utf8_scan found;
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80         ? 1
-                                   : (c >> 5) == 6  ? 2
-                                   : (c >> 4) == 14 ? 3
-                                   : (c >> 3) == 30 ? 4
-                                                    : 0;
+        const std::size_t length = utf8_length(c);
         if (length == 0 || i + length > text.size()) {
             found.valid = false;
             return found;
@@ -60,6 +62,25 @@ utf8_scan scan_utf8(std::string_view text)
         i += length;
     }
     return found;
+}
+
+// Whether `text` holds half of a UTF-8 letter: a byte that leads the two-byte forms of the
+// Turkish letters (C3 to C5) without its second byte, or such a second byte alone. Windows-1254
+// writes none of its letters with these bytes.
+bool has_half_letters(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = utf8_length(c);
+        if (length != 0 && i + length <= text.size() && scan_utf8(text.substr(i, length)).valid) {
+            i += length;  // a whole character
+        } else if ((c >= 0xC3 && c <= 0xC5) || (c & 0xC0) == 0x80) {
+            return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
 }
 
 // Whether `text` is valid UTF-8 and holds a letter beyond ASCII.
@@ -133,7 +154,11 @@ void screen_hints(row_result& r, bool final_break_optional)
     } else if (gets('\n') && i < want.size() && !wants('\n') && agrees_on(want, i, got, i + 1)) {
         r.hints.emplace_back("a line break too many where the screens first differ");
     }
-    if (utf8_with_letters(want) && !scan_utf8(got).valid) {
+    if (utf8_with_letters(want) && has_half_letters(got)) {
+        r.hints.emplace_back(
+            "half a letter: in UTF-8 a Turkish letter such as \"ü\" is two bytes, and the program wrote only "
+            "one of them (one char holds one byte)");
+    } else if (utf8_with_letters(want) && !scan_utf8(got).valid) {
         r.hints.emplace_back(
             "Windows-1254 bytes on a UTF-8 terminal: the program writes Turkish letters in a Windows code "
             "page; "
