@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "build.hpp"
 #include "check.hpp"
 #include "class_report.hpp"
 #include "rows.hpp"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "build.hpp"
 #include "check.hpp"
 #include "class_check.hpp"
 #include "command_platform.hpp"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "build.hpp"
 #include "check.hpp"
 #include "rows.hpp"
 #include "sandbox.hpp"

@@ -1,0 +1,229 @@
+// Making a program of what a learner hands in: see build.hpp.
+#include "build.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "pty.hpp"
+#include "sandbox.hpp"
+
+namespace console_exercises {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long a compiler may take over one learner's source before it is stopped.
+constexpr auto compile_limit = std::chrono::seconds(60);
+
+struct compiler_run {
+    int status = 0;  // 127 when it could not start
+    bool timed_out = false;
+    std::string output = {};
+};
+
+// Runs a compiler in a process group of its own, with its standard output and error into one
+// pipe, and keeps what it writes (bounded). Past the time limit the group is killed.
+compiler_run run_compiler(const std::vector<std::string>& command)
+{
+    compiler_run run;
+    std::vector<std::string> words = command;
+    const std::vector<char*> argv = argv_of(words);
+    std::array<int, 2> pipe_ends{-1, -1};
+    if (::pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
+        run.status = 127;
+        return run;
+    }
+    posix_spawn_file_actions_t files;
+    ::posix_spawn_file_actions_init(&files);
+    ::posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&files, pipe_ends[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&files, pipe_ends[1], STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&files);
+    ::posix_spawnattr_destroy(&attributes);
+    ::close(pipe_ends[1]);
+    if (spawned != 0) {
+        ::close(pipe_ends[0]);
+        run.status = 127;
+        return run;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + compile_limit;
+    bool cut = false;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            run.timed_out = true;
+            break;
+        }
+        pollfd wanted{pipe_ends[0], POLLIN, 0};
+        const int ready = ::poll(&wanted, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            run.timed_out = ready == 0;
+            break;
+        }
+        const ssize_t got = ::read(pipe_ends[0], buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        const std::size_t room = compiler_output_limit - run.output.size();
+        const auto count = static_cast<std::size_t>(got);
+        run.output.append(buffer.data(), std::min(room, count));
+        cut = cut || count > room;
+    }
+    ::close(pipe_ends[0]);
+    // The whole group: a compiler's driver runs its passes as children.
+    ::kill(-pid, SIGKILL);
+    int raw = 0;
+    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+    }
+    if (cut) {
+        // Whole lines only: no message, nor letter, is left half.
+        const std::size_t last_line = run.output.rfind('\n');
+        if (last_line != std::string::npos) {
+            run.output.resize(last_line + 1);
+        }
+        run.output +=
+            "[cut: the compiler wrote more than " + std::to_string(compiler_output_limit / 1024) + " KiB]\n";
+    }
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+    return run;
+}
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+bool is_source(const fs::path& path)
+{
+    return path.extension() == ".c" || path.extension() == ".cpp";
+}
+
+std::vector<std::string> split_words(const char* value)
+{
+    std::vector<std::string> words;
+    std::istringstream in(value);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+prepared compile(const fs::path& source, const std::string& name, const std::optional<library_place>& library)
+{
+    const bool cpp = source.extension() == ".cpp";
+    const char* chosen = std::getenv(cpp ? "CXX" : "CC");
+    std::vector<std::string> command = chosen != nullptr && *chosen != '\0'
+                                           ? split_words(chosen)
+                                           : std::vector<std::string>{cpp ? "c++" : "cc"};
+    prepared out;
+    out.build_dir = sandbox::make_folder();
+    out.executable = (fs::path(out.build_dir) / name).string();
+    const std::string text = read_file(source);
+    static const std::regex includes_console(R"(#\s*include\s*[<"](console-exercises/)?console\.hpp[>"])");
+    const bool uses_console = std::regex_search(text, includes_console);
+    if (cpp) {
+        command.emplace_back("-std=c++20");
+    }
+    command.emplace_back("-O2");
+    // int arithmetic wraps around at the 32-bit limits, as the exercises' rows expect and as the
+    // model programs are built.
+    command.emplace_back("-fwrapv");
+    command.emplace_back("-o");
+    command.push_back(out.executable);
+    if (uses_console) {
+        if (!library) {
+            out.error = "the console library is not installed beside this command, and " + source.string() +
+                        " includes console.hpp";
+            return out;
+        }
+        command.push_back("-I" + library->include);
+        for (const std::string& flag : split_words(library->flags.c_str())) {
+            command.push_back(flag);
+        }
+    }
+    command.push_back(source.string());
+    if (uses_console) {
+        command.push_back(library->library);
+    }
+    if (!cpp) {
+        command.emplace_back("-lm");
+    }
+    compiler_run run = run_compiler(command);
+    out.compiler_output = std::move(run.output);
+    if (run.timed_out) {
+        out.error = "compiling " + source.string() + " took longer than " +
+                    std::to_string(compile_limit.count()) + " s, and was stopped";
+    } else if (run.status == 127) {
+        out.error = "cannot run the compiler " + command.front();
+    } else if (run.status != 0) {
+        out.error = "could not compile " + source.string() + " (the compiler's messages are above)";
+    }
+    return out;
+}
+
+}  // namespace
+
+prepared prepare(const std::string& path, const std::string& name,
+                 const std::optional<library_place>& library)
+{
+    std::error_code error;
+    const fs::path given(path);
+    const fs::file_status st = fs::status(given, error);
+    if (!fs::exists(st)) {
+        return {.error = "no such file or folder: " + path};
+    }
+    if (fs::is_directory(st)) {
+        std::vector<fs::path> sources;
+        for (const auto& entry : fs::directory_iterator(given, error)) {
+            if (entry.is_regular_file() && is_source(entry.path())) {
+                sources.push_back(entry.path());
+            }
+        }
+        if (sources.size() != 1) {
+            return {.error = "the folder " + path + " holds " + std::to_string(sources.size()) +
+                             " source files (.c or .cpp); it must hold one"};
+        }
+        return compile(sources.front(), name, library);
+    }
+    if (is_source(given)) {
+        return compile(given, name, library);
+    }
+    if (::access(path.c_str(), X_OK) != 0) {
+        return {.error = path + " is neither an executable nor a .c or .cpp file"};
+    }
+    return {.executable = fs::absolute(given).string()};
+}
+
+}  // namespace console_exercises

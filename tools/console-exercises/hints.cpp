@@ -1,0 +1,187 @@
+// The hints of a failed row: see hints.hpp.
+#include "hints.hpp"
+
+#include <string.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+namespace console_exercises {
+namespace {
+
+// How many bytes the UTF-8 character that starts with `c` has: 0 for a byte that starts none.
+std::size_t utf8_length(unsigned char c)
+{
+    return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+}
+
+// What `text` is as UTF-8: whether it is valid, and whether it holds a letter beyond ASCII.
+struct utf8_scan {
+    bool valid = true;
+    bool beyond_ascii = false;
+};
+
+utf8_scan scan_utf8(std::string_view text)
+{
+    utf8_scan found;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = utf8_length(c);
+        if (length == 0 || i + length > text.size()) {
+            found.valid = false;
+            return found;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                found.valid = false;
+                return found;
+            }
+        }
+        found.beyond_ascii = found.beyond_ascii || length > 1;
+        i += length;
+    }
+    return found;
+}
+
+// Whether `text` holds half of a UTF-8 letter: a byte that leads the two-byte forms of the
+// Turkish letters (C3 to C5) without its second byte, or such a second byte alone. Windows-1254
+// writes none of its letters with these bytes.
+bool has_half_letters(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = utf8_length(c);
+        if (length != 0 && i + length <= text.size() && scan_utf8(text.substr(i, length)).valid) {
+            i += length;  // a whole character
+        } else if ((c >= 0xC3 && c <= 0xC5) || (c & 0xC0) == 0x80) {
+            return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// Whether `text` is valid UTF-8 and holds a letter beyond ASCII.
+bool utf8_with_letters(std::string_view text)
+{
+    const utf8_scan found = scan_utf8(text);
+    return found.valid && found.beyond_ascii;
+}
+
+std::string signal_name(int signal)
+{
+    const char* abbreviation = ::sigabbrev_np(signal);
+    const char* description = ::strsignal(signal);
+    std::string name = abbreviation != nullptr ? std::string("SIG") + abbreviation : std::to_string(signal);
+    return description != nullptr ? name + ", " + description : name;
+}
+
+bool is_digit(const std::string& text, std::size_t at)
+{
+    return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0;
+}
+
+// Whether the screens agree from `w` in `want` and `g` in `got` on for a few characters (blanks
+// aside, which may differ again), or both end there.
+bool agrees_on(const std::string& want, std::size_t w, const std::string& got, std::size_t g)
+{
+    constexpr std::size_t few = 4;
+    std::size_t compared = 0;
+    while (compared < few) {
+        while (w < want.size() && want[w] == ' ') {
+            ++w;
+        }
+        while (g < got.size() && got[g] == ' ') {
+            ++g;
+        }
+        if (w == want.size() || g == got.size()) {
+            return compared > 0 || (w == want.size() && g == got.size());
+        }
+        if (want[w] != got[g]) {
+            return false;
+        }
+        ++w;
+        ++g;
+        ++compared;
+    }
+    return true;
+}
+
+// The hints that explain the difference between the screens, where a common fault does: a blank
+// or a line break inserted or left out where they first differ.
+void screen_hints(row_result& r, bool final_break_optional)
+{
+    const std::string& want = r.expected;
+    // Where the last line break is the terminal's, its lack is no fault.
+    const std::string got = final_break_optional && !r.actual.ends_with('\n') ? r.actual + "\n" : r.actual;
+    const std::size_t i = r.first_difference;
+    const auto wants = [&](char c) { return i < want.size() && want[i] == c; };
+    const auto gets = [&](char c) { return i < got.size() && got[i] == c; };
+    if (wants(' ') && !gets(' ') && agrees_on(want, i + 1, got, i)) {
+        r.hints.emplace_back("a blank missing where the screens first differ");
+    } else if (gets(' ') && !wants(' ') && agrees_on(want, i, got, i + 1)) {
+        r.hints.emplace_back("a blank too many where the screens first differ");
+    } else if (wants('\n') && i + 1 == want.size() && i == got.size()) {
+        r.hints.emplace_back("no line break at the end: end the last line with \\n");
+    } else if (gets('\n') && i + 1 == got.size() && i == want.size()) {
+        r.hints.emplace_back("one line break too many at the end");
+    } else if (wants('\n') && i < got.size() && !gets('\n') && agrees_on(want, i + 1, got, i)) {
+        // Where the program's screen ends here, the line break is no fault of its own: it may
+        // begin a message that the program never wrote.
+        r.hints.emplace_back("a line break missing where the screens first differ");
+    } else if (gets('\n') && i < want.size() && !wants('\n') && agrees_on(want, i, got, i + 1)) {
+        r.hints.emplace_back("a line break too many where the screens first differ");
+    }
+    if (utf8_with_letters(want) && has_half_letters(got)) {
+        r.hints.emplace_back(
+            "half a letter: in UTF-8 a Turkish letter such as \"ü\" is two bytes, and the program wrote only "
+            "one of them (one char holds one byte)");
+    } else if (utf8_with_letters(want) && !scan_utf8(got).valid) {
+        r.hints.emplace_back(
+            "Windows-1254 bytes on a UTF-8 terminal: the program writes Turkish letters in a Windows code "
+            "page; "
+            "this terminal shows UTF-8");
+    } else if (utf8_with_letters(want) && is_digit(want, i) && is_digit(got, i)) {
+        r.hints.emplace_back(
+            "bytes counted where the exercise counts letters: in UTF-8 a Turkish letter such as \"ğ\" is two "
+            "bytes, and counts as one letter");
+    }
+}
+
+}  // namespace
+
+void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional)
+{
+    const ending& e = r.end;
+    if (e.signal != 0) {
+        r.hints.push_back("ended by the signal " + signal_name(e.signal));
+    }
+    if (waited_for_enter) {
+        r.hints.emplace_back(
+            "it waits for Enter where a key is asked: take the terminal out of canonical mode (termios, no "
+            "ICANON) "
+            "and read one key");
+    }
+    if (e.still_waiting) {
+        r.hints.emplace_back("it was still waiting for input after everything was typed, and was stopped");
+    }
+    if (e.timed_out) {
+        r.hints.emplace_back("it did not end within the time limit, and was stopped");
+    }
+    if (e.too_much_output) {
+        r.hints.emplace_back("it wrote more than the output limit, and was stopped");
+    }
+    if (e.signal == 0 && !e.timed_out && !e.still_waiting && !e.too_much_output &&
+        e.status != r.expected_status) {
+        r.hints.push_back("exit status " + std::to_string(e.status) + " where the exercise ends with " +
+                          std::to_string(r.expected_status));
+    }
+    if (r.first_difference != std::string::npos) {
+        screen_hints(r, final_break_optional);
+    }
+}
+
+}  // namespace console_exercises

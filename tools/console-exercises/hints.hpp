@@ -1,0 +1,15 @@
+// What a failed row tells the learner besides the screens: how it ended, and what a common fault
+// looks like where the screens first differ (a blank or a line break, bytes where letters are, a
+// Windows code page on a UTF-8 terminal).
+#pragma once
+
+#include "check.hpp"
+
+namespace console_exercises {
+
+// Adds the hints that explain why `r` failed. `waited_for_enter`: the program read a line where
+// the row pressed a key; `final_break_optional`: the last line break on the screen is the
+// terminal's, so its lack is no fault.
+void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional);
+
+}  // namespace console_exercises
