@@ -17,6 +17,11 @@ struct dialogue {
     std::string output;  // standard output, byte for byte
     int status = 0;
     std::string error = {};  // standard error, byte for byte
+    // The checker's group of the row: "exercise", "turkish" or "bad input". Empty: worked out by
+    // the rule in export-rows (the library's answers to bad input, Turkish text, the rest). A row
+    // whose behaviour the program's page states as the exercise's is "exercise" whatever its
+    // status or standard error.
+    std::string group = {};
 };
 
 // The rows of each group of programs, in the order of their tables.

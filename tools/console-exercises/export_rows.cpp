@@ -160,6 +160,12 @@ row record(const support::dialogue& d, const std::string& bin, const std::vector
     } else {
         r.group = "exercise";
     }
+    if (!d.group.empty()) {
+        if (std::find(groups.begin(), groups.end(), d.group) == groups.end()) {
+            throw std::runtime_error("no such group: " + d.group);
+        }
+        r.group = d.group;
+    }
     return r;
 }
 
