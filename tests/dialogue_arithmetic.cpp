@@ -1,4 +1,4 @@
-// The dialogues of the arithmetic programs (support/dialogues_arithmetic.cpp) against the built
+// The dialogues of the arithmetic programs (rows/dialogues_arithmetic.cpp) against the built
 // programs.
 #include "support/dialogue.hpp"
 

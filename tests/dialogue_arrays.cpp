@@ -1,4 +1,4 @@
-// The dialogues of the arrays programs (support/dialogues_arrays.cpp) against the built programs,
+// The dialogues of the arrays programs (rows/dialogues_arrays.cpp) against the built programs,
 // and random-largest's numbers.
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The dialogues of the records programs (support/dialogues_records.cpp) against the built programs.
+// The dialogues of the records programs (rows/dialogues_records.cpp) against the built programs.
 #include "support/dialogue.hpp"
 #include "support/run.hpp"
 #include "support/scripts.hpp"

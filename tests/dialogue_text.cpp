@@ -1,4 +1,4 @@
-// The dialogues of the text programs (support/dialogues_text.cpp) against the built programs.
+// The dialogues of the text programs (rows/dialogues_text.cpp) against the built programs.
 #include "support/dialogue.hpp"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "pty.hpp"
 #include "rows.hpp"
 #include "screens.hpp"
-#include "support/dialogues.hpp"
+#include "dialogues.hpp"
 
 namespace {
 
