@@ -18,6 +18,7 @@
 
 #include "screens.hpp"
 #include "support/run.hpp"
+#include "transcript.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 # The dialogue tables in a browser, against the page of the web build in CONSOLE_WEB_BUILD (the
-# `browser` preset): the tables, written out as JSON by a native exporter built from their own
-# sources, are typed row by row into the page's terminal, and the page's own cases run, in a
+# `browser` preset): the rows of rows/rows.json, the screens a person meets on a terminal, are
+# typed row by row into the page's terminal, and the page's own cases run, in a
 # headless Chromium (test `browser`) and a headless Firefox ESR (test `browser-firefox`, through
 # WebDriver BiDi), which puppeteer-core (from npm, at the version web/test/package-lock.json pins)
 # drives.
@@ -8,17 +8,6 @@ find_program(NODE node REQUIRED)
 find_program(NPM npm REQUIRED)
 find_program(CHROMIUM NAMES chromium chromium-browser REQUIRED)
 find_program(FIREFOX NAMES firefox-esr firefox REQUIRED)
-
-add_executable(dialogue-export web/export_dialogues.cpp
-    dialogue_records.cpp dialogue_arrays.cpp dialogue_text.cpp dialogue_arithmetic.cpp)
-target_link_libraries(dialogue-export PRIVATE test-support GTest::gtest)
-
-set(dialogues ${CMAKE_CURRENT_BINARY_DIR}/dialogues.json)
-add_custom_command(OUTPUT ${dialogues}
-    COMMAND dialogue-export ${dialogues}
-    DEPENDS dialogue-export
-    COMMENT "Writing the dialogue tables as JSON"
-    VERBATIM)
 
 set(npm_source ${PROJECT_SOURCE_DIR}/web/test)
 set(npm_dir ${CMAKE_CURRENT_BINARY_DIR}/npm)
@@ -32,12 +21,12 @@ add_custom_command(OUTPUT ${puppeteer}
     DEPENDS ${npm_source}/package.json ${npm_source}/package-lock.json
     COMMENT "Installing puppeteer-core from npm"
     VERBATIM)
-add_custom_target(browser-test ALL DEPENDS ${dialogues} ${puppeteer})
+add_custom_target(browser-test ALL DEPENDS ${puppeteer})
 
 set(browser_test ${NODE} ${npm_source}/browser_test.js
     --site ${CONSOLE_WEB_BUILD}/site
     --source ${PROJECT_SOURCE_DIR}
-    --dialogues ${dialogues}
+    --rows ${PROJECT_SOURCE_DIR}/rows/rows.json
     --modules ${npm_dir}/node_modules)
 add_test(NAME browser
     COMMAND ${browser_test} --chromium ${CHROMIUM} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/web-page.png)

@@ -1,6 +1,8 @@
 #include "check.hpp"
 
 #include "hints.hpp"
+#include "pipe_row.hpp"
+#include "pipe_run.hpp"
 #include "screens.hpp"
 
 #include <fcntl.h>
@@ -41,8 +43,8 @@ constexpr duration waiting_limit = 1s;
 
 row_result check_row(const std::vector<std::string>& command, const row& rw, const sandbox::limits& limits)
 {
-    row_result r{rw.program, rw.name, rw.group, rw.tries};
-    r.expected = rw.screen;
+    row_result r{rw.program, rw.name, std::string(group_name(rw.group)), rw.tries};
+    r.expected = final_screen(rw.screen);
     r.expected_status = rw.status;
     r.typed = rw.steps;
     bool waited_for_enter = false;
@@ -83,26 +85,44 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
         }
     }
     r.end = run.finish(waiting_limit);
-    r.actual = run.screen();
+    r.actual = final_screen(run.screen());
     std::size_t difference = std::string::npos;
-    const bool same_screen =
-        compare(r.expected, r.actual, rw.page, &difference) == match::same ||
-        (rw.final_break_optional && compare(r.expected, r.actual + "\n", rw.page) == match::same);
+    const bool same_screen = same_final_screen(rw, run.screen(), &difference);
     if (!same_screen) {
-        if (rw.page) {
-            r.first_difference = difference == std::string::npos ? r.actual.size() : difference;
-        } else {
-            const auto [at, unused] =
-                std::mismatch(r.expected.begin(), r.expected.end(), r.actual.begin(), r.actual.end());
-            r.first_difference = static_cast<std::size_t>(at - r.expected.begin());
-        }
+        r.first_difference = difference;
     }
     r.passed = same_screen && r.end.signal == 0 && !r.end.timed_out && !r.end.still_waiting &&
                !r.end.too_much_output && r.end.status == rw.status && !waited_for_enter;
     if (!r.passed) {
-        add_hints(r, waited_for_enter, rw.final_break_optional);
+        add_hints(r, waited_for_enter, false);
     }
     return r;
+}
+
+// The final line break, one judgement for every row of the program: its own output's last byte,
+// from one row run through pipes (the terminal's screen ends an unended line at exit).
+void judge_final_break(const std::vector<std::string>& command, const std::vector<row>& rows,
+                       const sandbox::limits& limits, std::vector<row_result>& results)
+{
+    std::optional<char> last_byte;
+    bool known = false;
+    for (const row& rw : rows) {
+        const std::optional<pipe_row> p =
+            rw.final_break == final_break::not_judged ? std::nullopt : through_pipes(rw);
+        if (p) {
+            if (const std::optional<std::string> output = piped_output(command, p->input, limits)) {
+                last_byte = output->empty() ? std::nullopt : std::optional<char>(output->back());
+                known = true;
+            }
+            break;
+        }
+    }
+    for (std::size_t i = 0; known && i < rows.size(); ++i) {
+        if (!final_break_kept(rows[i].final_break, last_byte)) {
+            results[i].passed = false;
+            results[i].hints.push_back(final_break_hint(rows[i].final_break));
+        }
+    }
 }
 
 }  // namespace
@@ -123,6 +143,7 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     for (const row& rw : rows) {
         results.push_back(check_row(command, rw, limits));
     }
+    judge_final_break(command, rows, limits, results);
     return results;
 }
 

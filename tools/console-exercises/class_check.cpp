@@ -140,7 +140,8 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
     report r;
     r.program = options.program;
     for (const ce::row& x : rows)
-        r.rows.push_back({x.name, x.group, options.strict || x.group == "exercise"});
+        r.rows.push_back(
+            {x.name, std::string(ce::group_name(x.group)), ce::decides(x.group, options.strict)});
 
     std::vector<ce::prepared> ready;
     ready.reserve(entries.size());

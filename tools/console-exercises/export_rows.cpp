@@ -1,31 +1,26 @@
-// Makes the exercises' data file at build time: the programs from the build's list, each with its
-// page, and the rows of the dialogue tables as a person meets them on a terminal. Each row is
-// typed into the built model program on a pseudo-terminal, a line whenever the program waits for
-// one, a key whenever it waits for a key: that records what the screen shows before each typed
-// line and at the end, echo and the terminal's manners included. The dialogue tests hold the same
-// programs to the tables through pipes.
+// Records the rows a learner's program is checked against into rows/rows.json, or compares that
+// file with what the model programs do now. Each row of the dialogue tables is typed into its
+// built model program on a pseudo-terminal, a line whenever the program waits for one, a key
+// whenever it waits for a key: that records what the screen shows before each typed line and at
+// the end, echo and the terminal's manners included. The page transcripts become rows as they
+// stand, without a run. How a program's own output ends (its final line break) is one rule for all
+// its rows: what its page says, else what its table's rows write through pipes, which must agree.
 //
-// usage: export-rows --version V --programs programs.tsv --bin DIR --pages DIR
-//                    --root BUILD-DIR --include DIR --library FILE --out FILE [--launcher WORD|WORD...]
-//                    [--flags "COMPILER FLAGS"]
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// usage: export-rows --programs programs.tsv --bin DIR --pages DIR (--out FILE | --compare FILE)
+//                    [--launcher WORD|WORD...]
 #include <algorithm>
-
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "dialogues.hpp"
 #include "pty.hpp"
 #include "rows.hpp"
-#include "screens.hpp"
-#include "dialogues.hpp"
+#include "transcript.hpp"
 
 namespace {
 
@@ -33,9 +28,6 @@ using namespace console_exercises;
 
 // A canonical terminal holds a line of at most 4095 bytes: a longer one cannot be typed.
 constexpr std::size_t longest_line = 4095;
-
-// Programs whose only end is the end of input: a row that ends their input is an exercise.
-const std::set<std::string> ended_by_end_of_input = {"endless-sum"};
 
 std::string read_file(const std::string& path)
 {
@@ -61,26 +53,16 @@ std::vector<std::string> lines_of(const std::string& input)
     return lines;
 }
 
-bool has_non_ascii(const std::string& text)
-{
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // What the row's name says it tries: its words, without the program's name.
 std::string tries_of(const support::dialogue& d)
 {
     std::string program = d.program;
-    for (char& c : program) {
-        c = c == '-' ? '_' : c;
-    }
+    std::replace(program.begin(), program.end(), '-', '_');
     std::string name = d.name;
     if (name.starts_with(program + "_")) {
         name.erase(0, program.size() + 1);
     }
-    for (char& c : name) {
-        c = c == '_' ? ' ' : c;
-    }
+    std::replace(name.begin(), name.end(), '_', ' ');
     return name;
 }
 
@@ -142,153 +124,184 @@ row record(const support::dialogue& d, const std::string& bin, const std::vector
                                  "; the table says " + std::to_string(d.status));
     }
     r.screen = run.screen();
-    // The screen's last line break is the terminal's where the program's own output does not end
-    // with one: the console library ends the line at exit, and a program may leave it out.
-    if (!d.output.ends_with('\n') && d.error.empty() && r.screen.ends_with('\n')) {
-        const std::size_t start = r.screen.rfind('\n', r.screen.size() - 2);
-        const std::string last_line =
-            r.screen.substr(start == std::string::npos ? 0 : start + 1,
-                            r.screen.size() - 1 - (start == std::string::npos ? 0 : start + 1));
-        r.final_break_optional = !last_line.empty() && d.output.ends_with(last_line);
-    }
     // By rule: the library's answers to bad input, then Turkish letters, then the exercise.
-    const bool early_end = ended_input && !ended_by_end_of_input.contains(d.program);
+    const bool early_end = ended_input && !ends_at_end_of_input(d.program);
     if (d.status != 0 || !d.error.empty() || early_end) {
-        r.group = "bad input";
+        r.group = group::bad_input;
     } else if (has_non_ascii(d.input) || has_non_ascii(d.output)) {
-        r.group = "turkish";
+        r.group = group::turkish;
     } else {
-        r.group = "exercise";
+        r.group = group::exercise;
     }
     if (!d.group.empty()) {
-        if (std::find(groups.begin(), groups.end(), d.group) == groups.end()) {
+        const auto named = group_named(d.group);
+        if (!named) {
             throw std::runtime_error("no such group: " + d.group);
         }
-        r.group = d.group;
+        r.group = *named;
     }
     return r;
 }
 
-// What the program writes to standard output through pipes with `input` typed ahead: a short
-// input, written whole before the output is read.
-std::string piped_output(std::vector<std::string> command, const std::string& input)
+// A table's row as recorded, beside its table's own.
+struct recorded {
+    const support::dialogue* table;
+    row terminal;
+};
+
+// Whether the row can judge its program's final line break: not one that ends with an error, nor
+// one that ends its input early (where a program's only end is the end of input, that is its
+// end). A row whose output ends with an empty line (an empty name repeated) judges only a rule of
+// a final line break: its last line break is the line before the empty one.
+bool judges_final_break(const recorded& r)
 {
-    const std::vector<char*> argv = argv_of(command);
-    int in[2];
-    int out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(in[0], 0);
-        ::dup2(out[1], 1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 2);
-        for (const int fd : {in[0], in[1], out[0], out[1], null}) {
-            ::close(fd);
-        }
-        ::execv(argv[0], argv.data());
-        _exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    // The inputs here are a few lines, well inside a pipe's buffer; a program that stops reading
-    // early only shortens what it wrote.
-    for (std::size_t sent = 0; sent < input.size();) {
-        const ssize_t n = ::write(in[1], input.data() + sent, input.size() - sent);
-        if (n <= 0) {
-            break;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
-    ::close(in[1]);
-    std::string written;
-    char chunk[4096];
-    for (ssize_t got = 0; (got = ::read(out[0], chunk, sizeof chunk)) > 0;) {
-        written.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(out[0]);
-    ::waitpid(pid, nullptr, 0);
-    return written;
+    const support::dialogue& d = *r.table;
+    const bool early_end = std::any_of(r.terminal.steps.begin(), r.terminal.steps.end(),
+                                       [](const step& s) { return s.what == step::kind::end_of_input; }) &&
+                           !ends_at_end_of_input(d.program);
+    return d.status == 0 && d.error.empty() && !d.output.empty() && !early_end;
 }
 
-// A page's transcript as a row (docs/programs/README.md tells its marks): «line» typed with
-// Enter and echoed, ‹key› a key, ‹Ctrl-D› the end of input, {0-99} a number that varies, and the
-// shell's prompt $ where the program leaves the cursor.
-row page_row(const program_info& p, const std::vector<std::string>& lines, int number, const std::string& bin,
-             const std::vector<std::string>& launcher)
+bool ends_with_empty_line(const std::string& output)
 {
-    const std::string open_typed = "\u00ab";
-    const std::string close_typed = "\u00bb";
-    const std::string open_key = "\u2039";
-    const std::string close_key = "\u203a";
-    const std::string start = "$ " + open_typed + p.name + close_typed;
-    if (lines.empty() || lines[0] != start) {
-        throw std::runtime_error("a transcript on the page of " + p.name + " does not start with " + start);
-    }
-    std::string body;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        body += lines[i] + (i + 1 < lines.size() ? "\n" : "");
-    }
-    if (!body.ends_with('$')) {
-        throw std::runtime_error("a transcript on the page of " + p.name + " does not end with $");
-    }
-    body.pop_back();
-    row r;
-    r.program = p.name;
-    r.name = number == 1 ? "page" : "page_" + std::to_string(number);
-    r.tries = number == 1 ? "the page's transcript" : "the page's transcript " + std::to_string(number);
-    r.page = true;
-    std::string screen;
-    std::size_t at = 0;
-    bool ended_input = false;
-    while (at < body.size()) {
-        const std::size_t next = std::min(body.find(open_typed, at), body.find(open_key, at));
-        screen += body.substr(at, next - at);
-        if (next == std::string::npos) {
-            break;
+    return output == "\n" || output.ends_with("\n\n");
+}
+
+// The program's rule for its final line break: what its page says, which its table's rows must
+// keep, else what they all do; none where no row judges it. Throws where they disagree.
+final_break rule_of(const program_info& p, const std::vector<recorded>& rows)
+{
+    const std::optional<bool> stated = stated_final_break(p.page);
+    const support::dialogue* first = nullptr;
+    for (const recorded& r : rows) {
+        const support::dialogue& d = *r.table;
+        if (d.program != p.name || !judges_final_break(r) || ends_with_empty_line(d.output)) {
+            continue;
         }
-        const bool typed = body.compare(next, open_typed.size(), open_typed) == 0;
-        const std::string& open = typed ? open_typed : open_key;
-        const std::string& close = typed ? close_typed : close_key;
-        const std::size_t end = body.find(close, next);
-        if (end == std::string::npos) {
-            throw std::runtime_error("an unclosed mark on the page of " + p.name);
+        const bool with = d.output.ends_with('\n');
+        if (stated && with != *stated) {
+            throw std::runtime_error(p.name + ": its page says the output ends " +
+                                     (*stated ? "with" : "without") + " a line break; its row " + d.name +
+                                     " ends " + (with ? "with" : "without") + " one");
         }
-        const std::string inner = body.substr(next + open.size(), end - next - open.size());
-        at = end + close.size();
-        step s;
-        s.before = without_trailing_blanks(screen);
-        if (typed) {
-            s.text = inner + "\n";
-            screen += inner;  // its echo; the line break follows in the body
-        } else if (inner == "key") {
-            s.what = step::kind::key;
-            s.text.assign(1, 'q');
-        } else if (inner == "Ctrl-D") {
-            s.what = step::kind::end_of_input;
-            s.text.assign(1, '\x04');
-            ended_input = true;
+        if (first != nullptr && with != first->output.ends_with('\n')) {
+            throw std::runtime_error(p.name + ": its rows " + first->name + " and " + d.name +
+                                     " disagree on the final line break, and its page says nothing of it");
+        }
+        first = first != nullptr ? first : &d;
+    }
+    if (stated) {
+        return *stated ? final_break::with : final_break::without;
+    }
+    if (first == nullptr) {
+        return final_break::not_judged;
+    }
+    return first->output.ends_with('\n') ? final_break::with : final_break::without;
+}
+
+// The rule as one row keeps it.
+final_break final_break_of(const recorded& r, final_break rule)
+{
+    if (!judges_final_break(r) || (ends_with_empty_line(r.table->output) && rule == final_break::without)) {
+        return final_break::not_judged;
+    }
+    return rule;
+}
+
+// `text` on one line, for a difference: line breaks as \n, other control bytes as \xHH.
+std::string shown(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (u < 0x20 || u == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
         } else {
-            throw std::runtime_error("no such key on the page of " + p.name + ": " + inner);
+            out += c;
         }
-        r.steps.push_back(std::move(s));
     }
-    r.screen = without_trailing_blanks(screen);
-    // As for the tables' rows: the last line break is the terminal's where the program's own
-    // output has none.
-    std::string input;
-    for (const step& s : r.steps) {
-        input += s.what == step::kind::line ? s.text : "";
+    return out;
+}
+
+// The differences of one row, field by field: "" where they agree.
+std::string differences(const row& held, const row& now)
+{
+    std::string out;
+    const auto field = [&](const std::string& name, const std::string& a, const std::string& b) {
+        if (a != b) {
+            out +=
+                "    " + name + ":\n      rows.json: " + shown(a) + "\n      now:       " + shown(b) + "\n";
+        }
+    };
+    field("group", std::string(group_name(held.group)), std::string(group_name(now.group)));
+    field("tries", held.tries, now.tries);
+    field("status", std::to_string(held.status), std::to_string(now.status));
+    field("final line break", std::string(final_break_name(held.final_break)),
+          std::string(final_break_name(now.final_break)));
+    field("page", held.page ? "yes" : "no", now.page ? "yes" : "no");
+    field("steps", std::to_string(held.steps.size()), std::to_string(now.steps.size()));
+    for (std::size_t i = 0; i < std::min(held.steps.size(), now.steps.size()); ++i) {
+        const step& a = held.steps[i];
+        const step& b = now.steps[i];
+        const std::string at = "step " + std::to_string(i + 1);
+        field(at + ", the screen before it", a.before, b.before);
+        field(at + ", typed", a.text, b.text);
     }
-    std::vector<std::string> command = launcher;
-    command.push_back(bin + "/" + p.name);
-    const std::string output = piped_output(command, input);
-    r.final_break_optional = !output.empty() && !output.ends_with('\n') && r.screen.ends_with('\n');
-    const bool early_end = ended_input && !ended_by_end_of_input.contains(p.name);
-    r.group = early_end ? "bad input" : has_non_ascii(r.screen) ? "turkish" : "exercise";
-    return r;
+    field("the screen at the end", held.screen, now.screen);
+    return out;
+}
+
+// Prints how the rows held differ from the rows recorded now; returns whether they agree.
+bool agree(const std::vector<row>& held, const std::vector<row>& now)
+{
+    std::map<std::string, const row*> held_by_name;
+    for (const row& r : held) {
+        held_by_name[r.program + " / " + r.name] = &r;
+    }
+    bool same = held.size() == now.size();
+    for (const row& r : now) {
+        const std::string name = r.program + " / " + r.name;
+        const auto found = held_by_name.find(name);
+        if (found == held_by_name.end()) {
+            std::printf("%s: new, not in rows.json\n", name.c_str());
+            same = false;
+            continue;
+        }
+        const std::string d = differences(*found->second, r);
+        if (!d.empty()) {
+            std::printf("%s: differs\n%s", name.c_str(), d.c_str());
+            same = false;
+        }
+        held_by_name.erase(found);
+    }
+    for (const auto& [name, r] : held_by_name) {
+        std::printf("%s: in rows.json, no longer recorded\n", name.c_str());
+        same = false;
+    }
+    return same;
+}
+
+std::vector<program_info> programs_of(const std::string& list, const std::string& pages)
+{
+    std::vector<program_info> programs;
+    std::istringstream lines(list);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.find('\t');
+        const std::size_t tab2 = line.find('\t', tab + 1);
+        if (tab == std::string::npos || tab2 == std::string::npos) {
+            continue;
+        }
+        program_info p{line.substr(0, tab), line.substr(tab + 1, tab2 - tab - 1), line.substr(tab2 + 1), ""};
+        p.page = read_file(pages + "/" + p.name + ".md");
+        programs.push_back(std::move(p));
+    }
+    return programs;
 }
 
 }  // namespace
@@ -299,12 +312,15 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2) {
         args[argv[i]] = argv[i + 1];
     }
-    for (const char* needed :
-         {"--version", "--programs", "--bin", "--pages", "--root", "--include", "--library", "--out"}) {
+    for (const char* needed : {"--programs", "--bin", "--pages"}) {
         if (!args.contains(needed)) {
             std::fprintf(stderr, "export-rows: %s is missing\n", needed);
             return 2;
         }
+    }
+    if (args.contains("--out") == args.contains("--compare")) {
+        std::fprintf(stderr, "export-rows: one of --out and --compare is needed\n");
+        return 2;
     }
     try {
         std::vector<std::string> launcher;
@@ -314,51 +330,71 @@ int main(int argc, char** argv)
                 launcher.push_back(word);
             }
         }
-        exercises data;
-        data.version = args["--version"];
-        data.build_root = args["--root"];
-        data.build_include = args["--include"];
-        data.build_library = args["--library"];
-        data.build_flags = args["--flags"];
-        std::istringstream list(read_file(args["--programs"]));
-        for (std::string line; std::getline(list, line);) {
-            const std::size_t tab = line.find('\t');
-            const std::size_t tab2 = line.find('\t', tab + 1);
-            if (tab == std::string::npos || tab2 == std::string::npos) {
-                continue;
-            }
-            program_info p{line.substr(0, tab), line.substr(tab + 1, tab2 - tab - 1), line.substr(tab2 + 1),
-                           ""};
-            p.page = read_file(args["--pages"] + "/" + p.name + ".md");
-            data.programs.push_back(std::move(p));
-        }
-        for (const program_info& p : data.programs) {
-            int number = 0;
-            for (const auto& block : transcript_blocks(p.page)) {
-                data.rows.push_back(page_row(p, block, ++number, args["--bin"], launcher));
-            }
-        }
+        const std::vector<program_info> programs =
+            programs_of(read_file(args["--programs"]), args["--pages"]);
+        const std::vector<support::dialogue> table = support::all_dialogues();
         int failed = 0;
-        for (const support::dialogue& d : support::all_dialogues()) {
-            bool typable = true;
-            for (const std::string& line : lines_of(d.input)) {
-                typable = typable && line.size() <= longest_line;
-            }
-            if (!typable) {
+        const auto fault = [&failed](const std::string& what) {
+            std::fprintf(stderr, "export-rows: %s\n", what.c_str());
+            ++failed;
+        };
+        std::vector<recorded> recorded_rows;
+        for (const support::dialogue& d : table) {
+            const bool listed = std::any_of(programs.begin(), programs.end(),
+                                            [&](const program_info& p) { return p.name == d.program; });
+            const std::vector<std::string> lines = lines_of(d.input);
+            if (!listed || std::any_of(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.size() > longest_line; })) {
                 continue;
             }
             try {
-                data.rows.push_back(record(d, args["--bin"], launcher));
+                recorded_rows.push_back({&d, record(d, args["--bin"], launcher)});
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "export-rows: %s / %s: %s\n", d.program.c_str(), d.name.c_str(),
-                             e.what());
-                ++failed;
+                fault(d.program + " / " + d.name + ": " + e.what());
             }
         }
+        std::vector<row> rows;
+        std::map<std::string, final_break> rules;
+        for (const program_info& p : programs) {
+            try {
+                rules[p.name] = rule_of(p, recorded_rows);
+                bool closed = true;
+                int number = 0;
+                for (const auto& block : transcript_blocks(p.page, &closed)) {
+                    row r = transcript_row(p.name, block, ++number);
+                    const bool early_end =
+                        std::any_of(r.steps.begin(), r.steps.end(),
+                                    [](const step& s) { return s.what == step::kind::end_of_input; }) &&
+                        !ends_at_end_of_input(p.name);
+                    r.final_break = early_end ? final_break::not_judged : rules[p.name];
+                    rows.push_back(std::move(r));
+                }
+                if (!closed) {
+                    throw transcript_error("a transcript of " + p.name + " is not closed");
+                }
+            } catch (const std::exception& e) {
+                fault(e.what());
+            }
+        }
+        for (recorded& r : recorded_rows) {
+            r.terminal.final_break = final_break_of(r, rules[r.table->program]);
+            rows.push_back(std::move(r.terminal));
+        }
         if (failed != 0) {
+            std::fprintf(stderr, "export-rows: %d fault%s: no rows written\n", failed,
+                         failed == 1 ? "" : "s");
             return 1;
         }
-        save(data, args["--out"]);
+        if (args.contains("--compare")) {
+            if (!agree(load(args["--compare"]).rows, rows)) {
+                std::printf(
+                    "The model programs no longer produce the rows in rows/rows.json. Where the change is "
+                    "meant, review it and run: cmake --build build --target update-rows\n");
+                return 1;
+            }
+            return 0;
+        }
+        save_rows(rows, args["--out"]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "export-rows: %s\n", e.what());
         return 1;

@@ -80,12 +80,20 @@ fs::path prefix()
 
 exercises load_data()
 {
-    const fs::path file = prefix() / "share" / "console-exercises" / "console-exercises.json";
+    const fs::path folder = prefix() / "share" / "console-exercises";
+    exercises data;
     try {
-        return load(file.string());
+        data = load((folder / "console-exercises.json").string());
     } catch (const std::exception& e) {
         throw refusal{e.what()};
     }
+    // In the build tree only: where the build's console library is.
+    std::ifstream build_tree(folder / "build-tree");
+    if (std::getline(build_tree, data.build_include) && std::getline(build_tree, data.build_library)) {
+        std::getline(build_tree, data.build_flags);
+        data.build_root = prefix().string();
+    }
+    return data;
 }
 
 const program_info& find_program(const exercises& data, const std::string& name)
@@ -207,7 +215,7 @@ int check_command(const exercises& data, const check_options& o)
     find_program(data, o.program);
     std::vector<row> rows;
     for (const row& r : data.rows) {
-        if (r.program == o.program && (o.group.empty() || r.group == o.group)) {
+        if (r.program == o.program && (o.group.empty() || group_name(r.group) == o.group)) {
             rows.push_back(r);
         }
     }

@@ -1,14 +1,14 @@
 // A row run through pipes: see pipe_row.hpp.
 #include "pipe_row.hpp"
 
-#include <string_view>
+#include "screens.hpp"
 
 namespace console_exercises {
 
 std::optional<pipe_row> through_pipes(const row& r)
 {
     pipe_row p;
-    p.final_break_optional = r.final_break_optional;
+    p.final_break = r.final_break;
     // What the screen showed so far, echo included, and how much of it the program wrote.
     std::string shown;
     for (const step& s : r.steps) {
@@ -33,13 +33,8 @@ std::optional<pipe_row> through_pipes(const row& r)
 
 bool matches(const pipe_row& p, const std::string& output)
 {
-    if (output == p.expected)
-        return true;
-    if (!p.final_break_optional)
-        return false;
-    const std::string_view want = p.expected;
-    const bool want_break = !want.empty() && want.back() == '\n';
-    return want_break ? output + "\n" == p.expected : output == p.expected + "\n";
+    const std::optional<char> last = output.empty() ? std::nullopt : std::optional<char>(output.back());
+    return final_screen(output) == final_screen(p.expected) && final_break_kept(p.final_break, last);
 }
 
 }  // namespace console_exercises

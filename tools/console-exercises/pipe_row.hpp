@@ -14,7 +14,7 @@ namespace console_exercises {
 struct pipe_row {
     std::string input;     // the lines typed, in order (a key is not sent: it cannot be pressed)
     std::string expected;  // what the program writes, standard error included
-    bool final_break_optional = false;
+    console_exercises::final_break final_break = final_break::not_judged;  // the row's
     bool presses_keys = false;  // the row presses a key, which the program must not wait for
 };
 
@@ -22,7 +22,8 @@ struct pipe_row {
 // (a step typed before what it should follow was shown) or it ends the input early (Ctrl-D).
 std::optional<pipe_row> through_pipes(const row& r);
 
-// Whether `output` is what the row expects through pipes.
+// Whether `output` is what the row expects through pipes: the same text, blanks at the end of a
+// line aside, ending as the row's final line break says.
 bool matches(const pipe_row& p, const std::string& output);
 
 }  // namespace console_exercises

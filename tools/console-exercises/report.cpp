@@ -182,7 +182,8 @@ std::string shown(std::string_view text, bool keep_breaks)
 
 bool decides(const row_result& r, bool strict)
 {
-    return strict || r.group == "exercise";
+    const std::optional<group> g = group_named(r.group);
+    return g && console_exercises::decides(*g, strict);
 }
 
 void write_text(std::ostream& out, const std::vector<row_result>& results, bool colour)

@@ -1,8 +1,9 @@
-#include "rows.hpp"
-
+// Reads the exercises' data file and reads and writes rows/rows.json, with JSON for Modern C++.
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "rows.hpp"
 
 namespace console_exercises {
 namespace {
@@ -35,6 +36,51 @@ step::kind kind_of(const std::string& name)
     throw std::runtime_error("no such step: " + name);
 }
 
+row row_of(const json& r)
+{
+    row one;
+    one.program = r.at("program").get<std::string>();
+    one.name = r.at("name").get<std::string>();
+    const std::string group = r.at("group").get<std::string>();
+    const auto g = group_named(group);
+    if (!g) {
+        throw std::runtime_error("no such group: " + group);
+    }
+    one.group = *g;
+    one.tries = r.at("tries").get<std::string>();
+    one.screen = r.at("screen").get<std::string>();
+    const std::string final_break = r.at("final_break").get<std::string>();
+    const auto f = final_break_named(final_break);
+    if (!f) {
+        throw std::runtime_error("no such final line break: " + final_break);
+    }
+    one.final_break = *f;
+    one.status = r.at("status").get<int>();
+    one.page = r.at("page").get<bool>();
+    for (const json& s : r.at("steps")) {
+        one.steps.push_back({kind_of(s.at("kind").get<std::string>()), s.at("text").get<std::string>(),
+                             s.at("before").get<std::string>()});
+    }
+    return one;
+}
+
+json json_of(const row& r)
+{
+    json steps = json::array();
+    for (const step& s : r.steps) {
+        steps.push_back({{"kind", kind_name(s.what)}, {"text", s.text}, {"before", s.before}});
+    }
+    return {{"program", r.program},
+            {"name", r.name},
+            {"group", group_name(r.group)},
+            {"tries", r.tries},
+            {"steps", steps},
+            {"screen", r.screen},
+            {"final_break", final_break_name(r.final_break)},
+            {"page", r.page},
+            {"status", r.status}};
+}
+
 }  // namespace
 
 exercises load(const std::string& path)
@@ -46,68 +92,27 @@ exercises load(const std::string& path)
     try {
         const json doc = json::parse(in);
         exercises data;
-        data.version = doc.at("version").get<std::string>();
-        data.build_root = doc.value("build_root", "");
-        data.build_include = doc.value("build_include", "");
-        data.build_library = doc.value("build_library", "");
-        data.build_flags = doc.value("build_flags", "");
-        for (const json& p : doc.at("programs")) {
+        data.version = doc.value("version", "");
+        for (const json& p : doc.value("programs", json::array())) {
             data.programs.push_back({p.at("name").get<std::string>(), p.at("group").get<std::string>(),
                                      p.at("description").get<std::string>(),
                                      p.at("page").get<std::string>()});
         }
         for (const json& r : doc.at("rows")) {
-            row one;
-            one.program = r.at("program").get<std::string>();
-            one.name = r.at("name").get<std::string>();
-            one.group = r.at("group").get<std::string>();
-            one.tries = r.at("tries").get<std::string>();
-            one.screen = r.at("screen").get<std::string>();
-            one.final_break_optional = r.at("final_break_optional").get<bool>();
-            one.status = r.at("status").get<int>();
-            one.page = r.value("page", false);
-            for (const json& s : r.at("steps")) {
-                one.steps.push_back({kind_of(s.at("kind").get<std::string>()),
-                                     s.at("text").get<std::string>(), s.at("before").get<std::string>()});
-            }
-            data.rows.push_back(std::move(one));
+            data.rows.push_back(row_of(r));
         }
         return data;
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }
 }
 
-void save(const exercises& data, const std::string& path)
+void save_rows(const std::vector<row>& rows, const std::string& path)
 {
     json doc;
-    doc["version"] = data.version;
-    if (!data.build_include.empty()) {
-        doc["build_root"] = data.build_root;
-        doc["build_include"] = data.build_include;
-        doc["build_library"] = data.build_library;
-        doc["build_flags"] = data.build_flags;
-    }
-    doc["programs"] = json::array();
-    for (const program_info& p : data.programs) {
-        doc["programs"].push_back(
-            {{"name", p.name}, {"group", p.group}, {"description", p.description}, {"page", p.page}});
-    }
     doc["rows"] = json::array();
-    for (const row& r : data.rows) {
-        json steps = json::array();
-        for (const step& s : r.steps) {
-            steps.push_back({{"kind", kind_name(s.what)}, {"text", s.text}, {"before", s.before}});
-        }
-        doc["rows"].push_back({{"program", r.program},
-                               {"name", r.name},
-                               {"group", r.group},
-                               {"tries", r.tries},
-                               {"steps", steps},
-                               {"screen", r.screen},
-                               {"final_break_optional", r.final_break_optional},
-                               {"page", r.page},
-                               {"status", r.status}});
+    for (const row& r : rows) {
+        doc["rows"].push_back(json_of(r));
     }
     std::ofstream out(path, std::ios::binary);
     try {

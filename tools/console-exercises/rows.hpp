@@ -1,8 +1,11 @@
-// The exercises' data file: the thirty programs with their pages, and the rows a program is
-// checked against, made at build time from the dialogue tables and the page transcripts by
-// export_rows and installed beside the command.
+// The contract of a row: what a learner's program is checked against, as a person meets it on a
+// terminal (the screen before each thing typed, the screen at the end, the exit status), its
+// group and whether it decides the verdict, and the exercises' data file that holds the rows with
+// the thirty programs and their pages. The rows are recorded from the dialogue tables and the page
+// transcripts into rows/rows.json; the data file is assembled from it and the pages.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,19 +31,44 @@ struct step {
     std::string before;  // the screen before the step: typed once the screen shows it
 };
 
+// What a row tries: the exercise itself, its Turkish letters, or the library's answers to bad
+// input ("not a number", "line too long", "unexpected end of input").
+enum class group { exercise, turkish, bad_input };
+
+// Every group, in the order reports list them.
+inline constexpr group all_groups[] = {group::exercise, group::turkish, group::bad_input};
+
+std::string_view group_name(group g);  // "exercise", "turkish", "bad input"
+std::optional<group> group_named(std::string_view name);
+
+// Whether a row of the group decides the verdict: an exercise row always, every row with `strict`
+// (and so the one group a check is asked for).
+bool decides(group g, bool strict);
+
+// The group of a table's row by rule, where the table names none: a row that ends with an error
+// (a status or standard error) or ends its input early is bad input, one with Turkish letters
+// turkish, the rest the exercise.
+bool ends_at_end_of_input(std::string_view program);  // its only end is the end of input
+bool has_non_ascii(std::string_view text);
+
+// How the program's own output ends, the same in every row of a program: judged from its last
+// byte, never from the line break the console library adds at exit on a terminal. A row that ends
+// with an error does not judge it.
+enum class final_break { not_judged, with, without };
+
+std::string_view final_break_name(final_break f);  // "not judged", "with", "without"
+std::optional<final_break> final_break_named(std::string_view name);
+
 struct row {
     std::string program;
-    std::string name;   // letters, digits and underscores
-    std::string group;  // exercise, turkish, bad input
+    std::string name;  // letters, digits and underscores
+    console_exercises::group group = group::exercise;
     std::string tries;  // what it tries, in words
     std::vector<step> steps;
     std::string screen;  // the whole screen at the end, line breaks alone
-    // The program's own output does not end its last line: the line break at the end of the
-    // screen is the terminal's, which the console library adds at exit, and a program may leave
-    // it out.
-    bool final_break_optional = false;
+    console_exercises::final_break final_break = final_break::not_judged;
     // A page's transcript: in `before` and `screen`, {0-99} stands for a number from 0 to 99 that
-    // differs from run to run, and blanks at the end of a line do not count, as on a page.
+    // differs from run to run.
     bool page = false;
     int status = 0;
 };
@@ -51,18 +79,21 @@ struct exercises {
     std::string version;
     std::vector<program_info> programs;
     std::vector<row> rows;
-    // For a command in the build tree: the build's folder, and the console library and its
-    // headers there.
+    // For a command in the build tree: the build's console library and its headers, from a file
+    // that only the build tree has (never installed).
     std::string build_root;
     std::string build_include;
     std::string build_library;
     std::string build_flags;  // the compiler flags the build's library needs (a sanitizer's)
 };
 
+// The group names, in report order.
 inline const std::vector<std::string> groups = {"exercise", "turkish", "bad input"};
 
-// Reads and writes the data file; both throw std::runtime_error naming the file on a fault.
+// Reads the data file, or rows/rows.json (rows alone); throws std::runtime_error naming the file
+// on a fault.
 exercises load(const std::string& path);
-void save(const exercises& data, const std::string& path);
+// Writes the rows alone, as rows/rows.json holds them.
+void save_rows(const std::vector<row>& rows, const std::string& path);
 
 }  // namespace console_exercises

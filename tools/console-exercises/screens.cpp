@@ -1,6 +1,5 @@
+// How a screen compares with a row's: see screens.hpp.
 #include "screens.hpp"
-
-#include "rows.hpp"
 
 namespace console_exercises {
 
@@ -18,27 +17,16 @@ std::string without_trailing_blanks(std::string_view text)
     return out;
 }
 
-std::vector<std::vector<std::string>> transcript_blocks(std::string_view page, bool* closed)
+std::string final_screen(std::string_view screen)
 {
-    std::vector<std::vector<std::string>> blocks;
-    bool inside = false;
-    while (!page.empty()) {
-        const std::size_t end = page.find('\n');
-        const std::string_view line = page.substr(0, end);
-        page.remove_prefix(end == std::string_view::npos ? page.size() : end + 1);
-        if (!inside && line == "```transcript") {
-            inside = true;
-            blocks.emplace_back();
-        } else if (inside && line == "```") {
-            inside = false;
-        } else if (inside) {
-            blocks.back().emplace_back(line);
-        }
+    std::string out = without_trailing_blanks(screen);
+    while (!out.empty() && out.back() == ' ') {
+        out.pop_back();
     }
-    if (closed != nullptr) {
-        *closed = !inside;
+    if (!out.empty() && out.back() == '\n') {
+        out.pop_back();
     }
-    return blocks;
+    return out;
 }
 
 std::string markup_escaped(std::string_view text)
@@ -65,13 +53,11 @@ std::string markup_escaped(std::string_view text)
     return out;
 }
 
-match compare(std::string_view expected, std::string_view screen, bool page, std::size_t* difference)
+match compare(std::string_view expected_given, std::string_view screen_given, bool page,
+              std::size_t* difference)
 {
-    std::string trimmed;
-    if (page) {
-        trimmed = without_trailing_blanks(screen);
-        screen = trimmed;
-    }
+    const std::string expected = without_trailing_blanks(expected_given);
+    const std::string screen = without_trailing_blanks(screen_given);
     std::size_t e = 0;
     std::size_t s = 0;
     const auto digit = [&](std::size_t k) {
@@ -83,8 +69,9 @@ match compare(std::string_view expected, std::string_view screen, bool page, std
         }
         return match::differs;
     };
+    const std::string_view marked = expected;
     while (e < expected.size()) {
-        if (page && expected.substr(e).starts_with(any_number)) {
+        if (page && marked.substr(e).starts_with(any_number)) {
             if (s == screen.size()) {
                 return match::partial;
             }
@@ -100,7 +87,7 @@ match compare(std::string_view expected, std::string_view screen, bool page, std
         }
         if (expected[e] != screen[s]) {
             // Blanks at the screen's end may yet turn out to end a line.
-            bool only_blanks = page;
+            bool only_blanks = true;
             for (std::size_t k = s; only_blanks && k < screen.size(); ++k) {
                 only_blanks = screen[k] == ' ';
             }
@@ -112,7 +99,46 @@ match compare(std::string_view expected, std::string_view screen, bool page, std
     if (s == screen.size()) {
         return match::same;
     }
-    return differs();
+    // Blanks after the end of what is expected do not show either.
+    bool only_blanks = true;
+    for (std::size_t k = s; only_blanks && k < screen.size(); ++k) {
+        only_blanks = screen[k] == ' ';
+    }
+    return only_blanks ? match::same : differs();
+}
+
+bool same_final_screen(const row& r, std::string_view screen, std::size_t* difference)
+{
+    const std::string want = final_screen(r.screen);
+    const std::string got = final_screen(screen);
+    std::size_t at = std::string::npos;
+    if (compare(want, got, r.page, &at) == match::same) {
+        return true;
+    }
+    if (difference != nullptr) {
+        // Where the screen stops short, it differs where it ends.
+        *difference = at == std::string::npos ? got.size() : at;
+    }
+    return false;
+}
+
+bool final_break_kept(final_break rule, std::optional<char> last_byte)
+{
+    switch (rule) {
+    case final_break::with:
+        return last_byte == '\n';
+    case final_break::without:
+        return last_byte != '\n';
+    default:
+        return true;
+    }
+}
+
+std::string final_break_hint(final_break rule)
+{
+    return rule == final_break::with
+               ? "no line break at the end: the exercise's output ends with one (end the last line with \\n)"
+               : "a line break at the end: the exercise's output ends without one (leave out the last \\n)";
 }
 
 }  // namespace console_exercises

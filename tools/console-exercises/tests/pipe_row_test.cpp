@@ -36,19 +36,35 @@ TEST(PipeRow, RowsAPipeCannotRun)
     EXPECT_FALSE(console_exercises::through_pipes(ahead).has_value());
 }
 
-TEST(PipeRow, TheTerminalsLineBreakAtExitIsOptional)
+// Through pipes the output's last byte is the program's own: the row's rule for it holds, and
+// blanks at the end of a line never count.
+TEST(PipeRow, TheFinalLineBreakByTheRowsRule)
 {
     row r;
     r.steps = {{step::kind::line, "5\n", "n = "}};
     r.screen = "n = 5\nSum is 5\n";
-    r.final_break_optional = true;
-    const auto p = console_exercises::through_pipes(r);
-    ASSERT_TRUE(p.has_value());
-    EXPECT_TRUE(console_exercises::matches(*p, "n = Sum is 5\n"));
-    EXPECT_TRUE(console_exercises::matches(*p, "n = Sum is 5"));
-    EXPECT_FALSE(console_exercises::matches(*p, "n = Sum is 5\n\n"));
-    r.final_break_optional = false;
-    EXPECT_FALSE(console_exercises::matches(*console_exercises::through_pipes(r), "n = Sum is 5"));
+    const struct {
+        console_exercises::final_break rule;
+        const char* output;
+        bool matches;
+    } cases[] = {
+        {console_exercises::final_break::with, "n = Sum is 5\n", true},
+        {console_exercises::final_break::with, "n = Sum is 5", false},
+        {console_exercises::final_break::with, "n =  \nSum is 5\n", false},
+        {console_exercises::final_break::without, "n = Sum is 5", true},
+        {console_exercises::final_break::without, "n = Sum is 5  ", true},
+        {console_exercises::final_break::without, "n = Sum is 5\n", false},
+        {console_exercises::final_break::not_judged, "n = Sum is 5", true},
+        {console_exercises::final_break::not_judged, "n = Sum is 5\n", true},
+        {console_exercises::final_break::not_judged, "n = Sum is 5\n\n", false},
+    };
+    for (const auto& c : cases) {
+        r.final_break = c.rule;
+        const auto p = console_exercises::through_pipes(r);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(console_exercises::matches(*p, c.output), c.matches)
+            << final_break_name(c.rule) << ": " << c.output;
+    }
 }
 
 }  // namespace

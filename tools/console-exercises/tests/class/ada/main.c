@@ -10,6 +10,6 @@ int main(void)
         scanf("%d", &numbers[i - 1]);
         sum = sum + numbers[i - 1];
     }
-    printf("Sum is %d\n", sum);
+    printf("Sum is %d", sum);
     return 0;
 }
