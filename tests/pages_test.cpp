@@ -23,31 +23,13 @@
 namespace {
 
 using namespace support;
+using console_exercises::compare;
+using console_exercises::match;
+using console_exercises::row;
+using console_exercises::step;
+using console_exercises::transcript_error;
+using console_exercises::transcript_row;
 using console_exercises::without_trailing_blanks;
-
-// One piece of a transcript, in the order of the screen.
-struct piece {
-    enum class kind {
-        text,          // written by the program (or a typed line's echo, which follows its `typed`)
-        any_number,    // {0-99}: a number from 0 to 99 that differs from run to run
-        typed,         // «text»: typed and ended with Enter; the echo is the `text` piece after it
-        key,           // ‹key›: one key press at a key wait, not echoed
-        end_of_input,  // ‹Ctrl-D›: the end of input at the start of a line, not echoed
-    };
-    kind what;
-    std::string text = {};
-};
-
-struct transcript {
-    std::string program;  // from the command line that starts it
-    std::vector<piece> pieces;
-};
-
-const std::string open_typed = "\u00ab";  // «
-const std::string close_typed = "\u00bb";
-const std::string open_key = "\u2039";  // ‹
-const std::string close_key = "\u203a";
-const std::string number_mark = "{0-99}";
 
 // The transcript blocks of a page.
 std::vector<std::vector<std::string>> blocks_of(const std::filesystem::path& page)
@@ -58,79 +40,6 @@ std::vector<std::vector<std::string>> blocks_of(const std::filesystem::path& pag
     auto blocks = console_exercises::transcript_blocks(text, &closed);
     EXPECT_TRUE(closed) << page << ": a transcript block is not closed";
     return blocks;
-}
-
-// Reads one block; adds a failure and returns false where it breaks the marking rules.
-bool parse(const std::vector<std::string>& lines, transcript& t)
-{
-    const std::string start = "$ " + open_typed;
-    if (lines.empty() || lines[0].rfind(start, 0) != 0 || !lines[0].ends_with(close_typed)) {
-        ADD_FAILURE() << "a transcript starts with the command line: $ " << open_typed << "program"
-                      << close_typed;
-        return false;
-    }
-    t.program = lines[0].substr(start.size(), lines[0].size() - start.size() - close_typed.size());
-    std::string body;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        body += lines[i];
-        body += i + 1 < lines.size() ? "\n" : "";
-    }
-    if (!body.ends_with("$")) {
-        ADD_FAILURE() << "a transcript ends with the shell's prompt $ where the program leaves the cursor";
-        return false;
-    }
-    body.pop_back();
-    body = without_trailing_blanks(body);
-
-    auto add_text = [&t](std::string_view text) {
-        if (text.empty()) {
-            return;
-        }
-        if (t.pieces.empty() || t.pieces.back().what != piece::kind::text) {
-            t.pieces.push_back({piece::kind::text});
-        }
-        t.pieces.back().text += text;
-    };
-    std::size_t at = 0;
-    while (at < body.size()) {
-        const std::size_t next =
-            std::min({body.find(open_typed, at), body.find(open_key, at), body.find(number_mark, at)});
-        add_text(std::string_view(body).substr(at, next - at));
-        if (next == std::string::npos) {
-            break;
-        }
-        if (body.compare(next, number_mark.size(), number_mark) == 0) {
-            t.pieces.push_back({piece::kind::any_number});
-            at = next + number_mark.size();
-            continue;
-        }
-        const bool typed = body.compare(next, open_typed.size(), open_typed) == 0;
-        const std::string& open = typed ? open_typed : open_key;
-        const std::size_t end = body.find(typed ? close_typed : close_key, next);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "an unclosed mark at: " << body.substr(next, 40);
-            return false;
-        }
-        const std::string inner = body.substr(next + open.size(), end - next - open.size());
-        at = end + (typed ? close_typed : close_key).size();
-        if (typed) {
-            if (at >= body.size() || body[at] != '\n') {
-                ADD_FAILURE() << "a typed line ends with Enter, at the end of its line: " << inner;
-                return false;
-            }
-            t.pieces.push_back({piece::kind::typed, inner});
-            add_text(inner + "\n");
-            ++at;
-        } else if (inner == "key") {
-            t.pieces.push_back({piece::kind::key});
-        } else if (inner == "Ctrl-D") {
-            t.pieces.push_back({piece::kind::end_of_input});
-        } else {
-            ADD_FAILURE() << "no such key: " << inner;
-            return false;
-        }
-    }
-    return true;
 }
 
 // The screen as a page writes it: line breaks alone, where the terminal writes CR LF.
@@ -145,113 +54,42 @@ std::string page_form(const std::string& screen)
     return without_trailing_blanks(out);
 }
 
-// How the screen compares with what the first `count` pieces show.
-enum class match {
-    same,     // exactly
-    partial,  // not yet: the screen may still grow into it
-    differs,
-};
-
-match compare(const std::vector<piece>& pieces, std::size_t count, std::string_view screen)
-{
-    std::size_t at = 0;
-    const auto digit = [&](std::size_t k) {
-        return k < screen.size() && screen[k] >= '0' && screen[k] <= '9';
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-        const piece& p = pieces[i];
-        const std::string_view rest = screen.substr(at);
-        if (p.what == piece::kind::text) {
-            if (!rest.starts_with(p.text)) {
-                // Blanks at the screen's end may yet turn out to end a line.
-                std::string_view shown = rest;
-                while (shown.ends_with(' ')) {
-                    shown.remove_suffix(1);
-                }
-                const std::string_view page = p.text;
-                return page.starts_with(rest) || page.starts_with(shown) ? match::partial : match::differs;
-            }
-            at += p.text.size();
-        } else if (p.what == piece::kind::any_number) {
-            // 0, or 1 to 99 without a leading zero.
-            if (rest.empty()) {
-                return match::partial;
-            }
-            if (!digit(at)) {
-                return match::differs;
-            }
-            at += screen[at] != '0' && digit(at + 1) ? 2 : 1;
-            if (at == screen.size() && i + 1 < count) {
-                return match::partial;  // a second digit may follow
-            }
-        }
-    }
-    return at == screen.size() ? match::same : match::differs;
-}
-
-// The page's form of what the pieces show, for failure messages.
-std::string expected_screen(const std::vector<piece>& pieces)
-{
-    std::string out;
-    for (const piece& p : pieces) {
-        out += p.what == piece::kind::text ? p.text : p.what == piece::kind::any_number ? number_mark : "";
-    }
-    return out;
-}
-
 bool in_raw_mode(const terminal& t)
 {
     return (t.settings().c_lflag & ICANON) == 0;
 }
 
-void run_transcript(const transcript& page)
+void run_transcript(const row& page)
 {
     terminal t(page.program);
     std::string typed;  // what has been typed so far, for failure messages
-    for (std::size_t i = 0; i < page.pieces.size(); ++i) {
-        const piece& p = page.pieces[i];
-        if (p.what == piece::kind::text || p.what == piece::kind::any_number) {
-            continue;
-        }
+    for (const step& s : page.steps) {
         // A key waits for the program's key wait, where the terminal no longer echoes; a line,
         // and the end of input, for the screen to show what the page shows before them.
         bool ready = false;
-        if (p.what == piece::kind::key) {
+        if (s.what == step::kind::key) {
             ready = t.wait_until([&] { return in_raw_mode(t); });
         } else {
-            t.wait_until([&] { return compare(page.pieces, i, page_form(t.screen())) != match::partial; });
-            ready = compare(page.pieces, i, page_form(t.screen())) == match::same;
+            t.wait_until([&] { return compare(s.before, page_form(t.screen()), true) != match::partial; });
+            ready = compare(s.before, page_form(t.screen()), true) == match::same;
         }
         if (!ready) {
             const outcome got = t.finish(1s);
             ADD_FAILURE() << "the program did not wait where the page shows it\ntyped so far:\n"
                           << typed << "\nthe page shows before that:\n"
-                          << expected_screen(
-                                 {page.pieces.begin(), page.pieces.begin() + static_cast<std::ptrdiff_t>(i)})
-                          << "\nthe screen shows:\n"
+                          << s.before << "\nthe screen shows:\n"
                           << page_form(got.out);
             return;
         }
-        switch (p.what) {
-        case piece::kind::typed:
-            t.type(p.text + "\n");
-            typed += p.text + "\n";
-            break;
-        case piece::kind::key:
-            t.type("q");
-            typed += "(a key)\n";
-            break;
-        default:
-            t.type("\x04");
-            typed += "(Ctrl-D)\n";
-            break;
-        }
+        t.type(s.text);
+        typed += s.what == step::kind::line ? s.text : s.what == step::kind::key ? "(a key)\n" : "(Ctrl-D)\n";
     }
     const outcome got = t.finish();
     const std::string screen = page_form(got.out);
     EXPECT_TRUE(got.exited(0)) << "status " << got.status << ", signal " << got.signal;
-    if (compare(page.pieces, page.pieces.size(), screen) != match::same) {
-        EXPECT_EQ(expected_screen(page.pieces), screen) << "typed:\n" << typed;
+    // Letter for letter, the last line break included: the page shows where the cursor is left.
+    if (compare(page.screen, screen, true) != match::same) {
+        EXPECT_EQ(page.screen, screen) << "typed:\n" << typed;
     }
 }
 
@@ -300,13 +138,15 @@ TEST_P(Transcript, ShowsWhatTheProgramShows)
     ASSERT_TRUE(std::filesystem::exists(page)) << "no page for " << program << ": add " << page;
     const auto blocks = blocks_of(page);
     ASSERT_FALSE(blocks.empty()) << page << " holds no ```transcript block";
+    int number = 0;
     for (const auto& block : blocks) {
-        transcript t;
-        if (!parse(block, t)) {
-            ADD_FAILURE() << "in " << page;
+        row t;
+        try {
+            t = transcript_row(program, block, ++number);
+        } catch (const transcript_error& e) {
+            ADD_FAILURE() << page << ": " << e.what();
             continue;
         }
-        ASSERT_EQ(t.program, program) << page << " runs another program";
         SCOPED_TRACE(page.string() + ", the transcript that starts with: " + block.front());
         run_transcript(t);
     }

@@ -79,7 +79,7 @@ row transcript_row(const std::string& program, const std::vector<std::string>& l
         step s;
         s.before = without_trailing_blanks(screen);
         if (typed) {
-            if (at < body.size() && body[at] != '\n') {
+            if (at >= body.size() || body[at] != '\n') {
                 throw transcript_error(where + "a typed line ends with Enter, at the end of its line: " +=
                                        inner);
             }
