@@ -216,7 +216,7 @@ pipe_check check_through_pipes(const std::string& executable, const std::vector<
         row_result r;
         r.program = rw.program;
         r.name = rw.name;
-        r.group = rw.group;
+        r.group = group_name(rw.group);
         r.tries = rw.tries;
         // What was sent: the lines (a key cannot be pressed through a pipe).
         for (const step& s : rw.steps)
