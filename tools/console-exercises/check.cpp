@@ -38,13 +38,21 @@ std::string read_file(const std::string& path)
     return all.str();
 }
 
+// A screen as the report shows it: as compared (screens.hpp), with the line break at its very end
+// where the terminal showed one, so that a difference found in the compared form stands at the
+// same place.
+std::string shown_screen(const std::string& screen)
+{
+    return final_screen(screen) + (screen.ends_with('\n') ? "\n" : "");
+}
+
 // How long a program may wait for input that does not come before it is stopped.
 constexpr duration waiting_limit = 1s;
 
 row_result check_row(const std::vector<std::string>& command, const row& rw, const sandbox::limits& limits)
 {
     row_result r{rw.program, rw.name, std::string(group_name(rw.group)), rw.tries};
-    r.expected = final_screen(rw.screen);
+    r.expected = shown_screen(rw.screen);
     r.expected_status = rw.status;
     r.typed = rw.steps;
     bool waited_for_enter = false;
@@ -85,7 +93,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
         }
     }
     r.end = run.finish(waiting_limit);
-    r.actual = final_screen(run.screen());
+    r.actual = shown_screen(run.screen());
     std::size_t difference = std::string::npos;
     const bool same_screen = same_final_screen(rw, run.screen(), &difference);
     if (!same_screen) {
