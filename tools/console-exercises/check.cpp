@@ -112,20 +112,22 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
 void judge_final_break(const std::vector<std::string>& command, const std::vector<row>& rows,
                        const sandbox::limits& limits, std::vector<row_result>& results)
 {
-    std::optional<char> last_byte;
-    bool known = false;
-    for (const row& rw : rows) {
-        const std::optional<pipe_row> p =
-            rw.final_break == final_break::not_judged ? std::nullopt : through_pipes(rw);
-        if (p) {
-            if (const std::optional<std::string> output = piped_output(command, p->input, limits)) {
-                last_byte = output->empty() ? std::nullopt : std::optional<char>(output->back());
-                known = true;
-            }
-            break;
+    // A row that judges it and passed on the terminal, run through pipes; where none did, the
+    // judgement would change no verdict.
+    std::optional<pipe_row> piped;
+    for (std::size_t i = 0; i < rows.size() && !piped; ++i) {
+        if (results[i].passed && rows[i].final_break != final_break::not_judged) {
+            piped = through_pipes(rows[i]);
         }
     }
-    for (std::size_t i = 0; known && i < rows.size(); ++i) {
+    const std::optional<std::string> output =
+        piped ? piped_output(command, piped->input, limits) : std::nullopt;
+    if (!output) {
+        return;
+    }
+    const std::optional<char> last_byte =
+        output->empty() ? std::nullopt : std::optional<char>(output->back());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!final_break_kept(rows[i].final_break, last_byte)) {
             results[i].passed = false;
             results[i].hints.push_back(final_break_hint(rows[i].final_break));
