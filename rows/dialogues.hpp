@@ -1,6 +1,6 @@
 // The dialogue tables: for each program, rows of what is typed into it and exactly what it must
 // write. Plain data, built without a test framework: the dialogue tests run the rows through pipes,
-// and the exercise checker's data file is made from them.
+// and the exercise checker's rows (rows.json) are recorded from them by update-rows.
 #pragma once
 
 #include <initializer_list>

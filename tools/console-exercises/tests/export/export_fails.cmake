@@ -1,7 +1,9 @@
-# export-rows with a page whose transcript breaks the marks: it fails, names the page, and leaves
-# the rows file as it was, so that a broken page never passes for stale rows.
+# export-rows with a page it must refuse (FIXTURES: a folder with programs.tsv and the pages): it
+# fails, says why (the regular expression MESSAGE), and leaves the rows file as it was, so that a
+# broken page never passes for stale rows.
 #
-# cmake -DEXPORT=export-rows -DBIN=dir -DFIXTURES=dir -DWORKDIR=dir -P export_fails.cmake
+# cmake -DEXPORT=export-rows -DBIN=dir -DFIXTURES=dir -DMESSAGE=regex -DWORKDIR=dir -P export_fails.cmake
+file(MAKE_DIRECTORY ${WORKDIR})
 set(out ${WORKDIR}/stale-rows.json)
 file(WRITE ${out} "stale")
 execute_process(
@@ -9,10 +11,10 @@ execute_process(
     RESULT_VARIABLE status ERROR_VARIABLE error OUTPUT_QUIET)
 file(READ ${out} kept)
 if(status EQUAL 0)
-    message(FATAL_ERROR "export-rows ended with status 0 on a broken transcript")
+    message(FATAL_ERROR "export-rows ended with status 0 on ${FIXTURES}")
 endif()
-if(NOT error MATCHES "transcript 1 of power-loop: an unclosed mark")
-    message(FATAL_ERROR "export-rows did not name the broken transcript:\n${error}")
+if(NOT error MATCHES "${MESSAGE}")
+    message(FATAL_ERROR "export-rows did not say \"${MESSAGE}\":\n${error}")
 endif()
 if(NOT kept STREQUAL "stale")
     message(FATAL_ERROR "export-rows wrote its rows after a fault")
