@@ -44,19 +44,19 @@ TEST(PipeRow, TheFinalLineBreakByTheRowsRule)
     r.steps = {{step::kind::line, "5\n", "n = "}};
     r.screen = "n = 5\nSum is 5\n";
     const struct {
-        console_exercises::final_break rule;
         const char* output;
+        console_exercises::final_break rule;
         bool matches;
     } cases[] = {
-        {console_exercises::final_break::with, "n = Sum is 5\n", true},
-        {console_exercises::final_break::with, "n = Sum is 5", false},
-        {console_exercises::final_break::with, "n =  \nSum is 5\n", false},
-        {console_exercises::final_break::without, "n = Sum is 5", true},
-        {console_exercises::final_break::without, "n = Sum is 5  ", true},
-        {console_exercises::final_break::without, "n = Sum is 5\n", false},
-        {console_exercises::final_break::not_judged, "n = Sum is 5", true},
-        {console_exercises::final_break::not_judged, "n = Sum is 5\n", true},
-        {console_exercises::final_break::not_judged, "n = Sum is 5\n\n", false},
+        {"n = Sum is 5\n", console_exercises::final_break::with, true},
+        {"n = Sum is 5", console_exercises::final_break::with, false},
+        {"n = Sum is 5  \n", console_exercises::final_break::with, true},
+        {"n = Sum is 5", console_exercises::final_break::without, true},
+        {"n = Sum is 5  ", console_exercises::final_break::without, true},
+        {"n = Sum is 5\n", console_exercises::final_break::without, false},
+        {"n = Sum is 5", console_exercises::final_break::not_judged, true},
+        {"n = Sum is 5\n", console_exercises::final_break::not_judged, true},
+        {"n = Sum is 5\n\n", console_exercises::final_break::not_judged, false},
     };
     for (const auto& c : cases) {
         r.final_break = c.rule;
