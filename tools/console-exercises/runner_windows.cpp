@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "pipe_row.hpp"
+#include "screens.hpp"
 
 namespace console_exercises {
 namespace {
@@ -236,6 +237,8 @@ pipe_check check_through_pipes(const std::string& executable, const std::vector<
             while (at < r.expected.size() && at < r.actual.size() && r.expected[at] == r.actual[at])
                 ++at;
             r.first_difference = at;
+            if (final_screen(r.expected) == final_screen(r.actual))
+                r.hints.push_back(final_break_hint(p->final_break));
         }
         if (got.timed_out && p->presses_keys)
             r.hints.emplace_back(
