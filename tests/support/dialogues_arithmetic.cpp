@@ -79,6 +79,8 @@ const std::vector<dialogue> digit_counter = digit_counts({
     {"smallest_integer", "-2147483648", 10},
     {"leading_zeros", "007", 1},
     {"plus_sign", "+42", 2},
+    // The read stops at the first letter, as the page says.
+    {"digits_then_letters", "12abc", 2},
 });
 
 std::string sums(int evensum, int oddsum)

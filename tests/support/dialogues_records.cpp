@@ -103,6 +103,10 @@ const std::vector<dialogue> student_records = {
     average("float_grades_truncated", "33.3", "33.3", "33.4", "33.000000"),
     // Truncation is toward zero: -10.5 becomes -10, not -11.
     average("negative_total_truncated_toward_zero", "-10.5", "20", "30", "13.333333"),
+    // The longest name the page allows, 19 characters, and a date over several lines.
+    {"longest_name", "student-records",
+     "abcdefghijklmnopqrs\n50\n1 2 3\nbeta\n60\n4 5 6\ngamma\n70\n7\n8\n9\n",
+     student_prompts() + "60.000000"},
     // 19 characters fit the name; 20 are cut, with a warning, and the run goes on.
     {"name_too_long", "student-records",
      "abcdefghijklmnopqrs\n50\n1 2 3\nabcdefghijklmnopqrst\n60\n1 2 3\ngamma\n70\n1 2 3\n",

@@ -46,6 +46,9 @@ const std::vector<dialogue> text = {
      "exercise"},
     {"letter_counter_input_ends_without_line_break", "letter-counter", "aaa\na",
      cycle("a", 3) + sentence_prompt},
+    // The longest sentence the page allows, 99 characters, is counted whole.
+    {"letter_counter_longest_sentence", "letter-counter", times(33, "ab ") + "\nb\n0\n0\n",
+     cycle("b", 33) + cycle("0", 1)},
     {"letter_counter_long_sentence", "letter-counter",
      times(100, "a") + "bbb\na\n" + times(99, "b") + "\nb\n",
      cycle("a", 99) + cycle("b", 99) + sentence_prompt, 0,
@@ -109,8 +112,13 @@ const std::vector<dialogue> text = {
     {"uppercase_range_ends", "uppercase-converter", "`az{|}~@AZ\x7f\n",
      "Please enter a text : `AZ{|}~@AZ\x7f"},
     {"uppercase_empty", "uppercase-converter", "\n", "Please enter a text : "},
+    // The longest text the page allows, 29 characters.
+    {"uppercase_longest_text", "uppercase-converter", "abcdefghijklmnopqrstuvwxyz ab\n",
+     "Please enter a text : ABCDEFGHIJKLMNOPQRSTUVWXYZ AB"},
     // U+0080 has no Windows-1254 byte: it reads as ?, and is not taken for the byte 0x80 (€).
-    {"uppercase_character_outside_the_code_page", "uppercase-converter", "a\xc2\x80" "b\n",
+    {"uppercase_character_outside_the_code_page", "uppercase-converter",
+     "a\xc2\x80"
+     "b\n",
      "Please enter a text : A?B"},
     {"uppercase_long_line", "uppercase-converter", times(30, "ab") + "\n",
      "Please enter a text : " + times(14, "AB") + "A", 0,
@@ -126,6 +134,9 @@ const std::vector<dialogue> text = {
     {"initials_leading_blank", "word-initials", " ali\n", "Please enter a text :  a"},
     {"initials_empty", "word-initials", "\n", "Please enter a text : \0"s},
     {"initials_one_word", "word-initials", "merhaba\n", "Please enter a text : m"},
+    // The longest text the page allows, 29 characters.
+    {"initials_longest_text", "word-initials", "a b c d e f g h i j k l m n o\n",
+     "Please enter a text : abcdefghijklmno"},
     {"initials_turkish_letters", "word-initials", "çok güzel ışık\n", "Please enter a text : çgı"},
     {"initials_long_line", "word-initials", "a b c d e f g h i j k l m n o p\n",
      "Please enter a text : abcdefghijklmno", 0, "word-initials: line too long, cut to 29 characters\n"},
