@@ -29,6 +29,7 @@ struct piece {
     enum class kind {
         text,          // written by the program (or a typed line's echo, which follows its `typed`)
         any_number,    // {0-99}: a number from 0 to 99 that differs from run to run
+        largest,       // {largest}: the largest of the numbers that the {0-99} before it stood for
         typed,         // «text»: typed and ended with Enter; the echo is the `text` piece after it
         key,           // ‹key›: one key press at a key wait, not echoed
         end_of_input,  // ‹Ctrl-D›: the end of input at the start of a line, not echoed
@@ -47,6 +48,7 @@ const std::string close_typed = "\u00bb";
 const std::string open_key = "\u2039";  // ‹
 const std::string close_key = "\u203a";
 const std::string number_mark = "{0-99}";
+const std::string largest_mark = "{largest}";
 
 // The transcript blocks of a page.
 std::vector<std::vector<std::string>> blocks_of(const std::filesystem::path& page)
@@ -92,8 +94,8 @@ bool parse(const std::vector<std::string>& lines, transcript& t)
     };
     std::size_t at = 0;
     while (at < body.size()) {
-        const std::size_t next =
-            std::min({body.find(open_typed, at), body.find(open_key, at), body.find(number_mark, at)});
+        const std::size_t next = std::min({body.find(open_typed, at), body.find(open_key, at),
+                                           body.find(number_mark, at), body.find(largest_mark, at)});
         add_text(std::string_view(body).substr(at, next - at));
         if (next == std::string::npos) {
             break;
@@ -101,6 +103,11 @@ bool parse(const std::vector<std::string>& lines, transcript& t)
         if (body.compare(next, number_mark.size(), number_mark) == 0) {
             t.pieces.push_back({piece::kind::any_number});
             at = next + number_mark.size();
+            continue;
+        }
+        if (body.compare(next, largest_mark.size(), largest_mark) == 0) {
+            t.pieces.push_back({piece::kind::largest});
+            at = next + largest_mark.size();
             continue;
         }
         const bool typed = body.compare(next, open_typed.size(), open_typed) == 0;
@@ -154,6 +161,7 @@ enum class match {
 match compare(const std::vector<piece>& pieces, std::size_t count, std::string_view screen)
 {
     std::size_t at = 0;
+    int largest = -1;  // of the numbers matched so far
     const auto digit = [&](std::size_t k) {
         return k < screen.size() && screen[k] >= '0' && screen[k] <= '9';
     };
@@ -179,10 +187,18 @@ match compare(const std::vector<piece>& pieces, std::size_t count, std::string_v
             if (!digit(at)) {
                 return match::differs;
             }
-            at += screen[at] != '0' && digit(at + 1) ? 2 : 1;
+            const std::size_t length = screen[at] != '0' && digit(at + 1) ? 2 : 1;
+            largest = std::max(largest, std::stoi(std::string(screen.substr(at, length))));
+            at += length;
             if (at == screen.size() && i + 1 < count) {
                 return match::partial;  // a second digit may follow
             }
+        } else if (p.what == piece::kind::largest) {
+            const std::string shown = std::to_string(largest);
+            if (!rest.starts_with(shown)) {
+                return std::string_view(shown).starts_with(rest) ? match::partial : match::differs;
+            }
+            at += shown.size();
         }
     }
     return at == screen.size() ? match::same : match::differs;
@@ -193,7 +209,10 @@ std::string expected_screen(const std::vector<piece>& pieces)
 {
     std::string out;
     for (const piece& p : pieces) {
-        out += p.what == piece::kind::text ? p.text : p.what == piece::kind::any_number ? number_mark : "";
+        out += p.what == piece::kind::text         ? p.text
+               : p.what == piece::kind::any_number ? number_mark
+               : p.what == piece::kind::largest    ? largest_mark
+                                                   : "";
     }
     return out;
 }
@@ -209,7 +228,8 @@ void run_transcript(const transcript& page)
     std::string typed;  // what has been typed so far, for failure messages
     for (std::size_t i = 0; i < page.pieces.size(); ++i) {
         const piece& p = page.pieces[i];
-        if (p.what == piece::kind::text || p.what == piece::kind::any_number) {
+        if (p.what == piece::kind::text || p.what == piece::kind::any_number ||
+            p.what == piece::kind::largest) {
             continue;
         }
         // A key waits for the program's key wait, where the terminal no longer echoes; a line,

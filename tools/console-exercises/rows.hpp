@@ -40,12 +40,15 @@ struct row {
     // it out.
     bool final_break_optional = false;
     // A page's transcript: in `before` and `screen`, {0-99} stands for a number from 0 to 99 that
-    // differs from run to run, and blanks at the end of a line do not count, as on a page.
+    // differs from run to run, {largest} for the largest of those before it, and blanks at the
+    // end of a line do not count, as on a page.
     bool page = false;
     int status = 0;
 };
 
 inline constexpr std::string_view any_number = "{0-99}";
+// On a page, the largest of the numbers that the {0-99} marks before it stood for.
+inline constexpr std::string_view largest_number = "{largest}";
 
 struct exercises {
     std::string version;

@@ -1,5 +1,7 @@
 #include "screens.hpp"
 
+#include <algorithm>
+
 #include "rows.hpp"
 
 namespace console_exercises {
@@ -74,6 +76,7 @@ match compare(std::string_view expected, std::string_view screen, bool page, std
     }
     std::size_t e = 0;
     std::size_t s = 0;
+    int largest = -1;  // of the numbers matched so far
     const auto digit = [&](std::size_t k) {
         return k < screen.size() && screen[k] >= '0' && screen[k] <= '9';
     };
@@ -91,8 +94,23 @@ match compare(std::string_view expected, std::string_view screen, bool page, std
             if (!digit(s)) {
                 return differs();
             }
-            s += screen[s] != '0' && digit(s + 1) ? 2 : 1;
+            const std::size_t length = screen[s] != '0' && digit(s + 1) ? 2 : 1;
+            largest = std::max(largest, std::stoi(std::string(screen.substr(s, length))));
+            s += length;
             e += any_number.size();
+            continue;
+        }
+        if (page && expected.substr(e).starts_with(largest_number)) {
+            const std::string shown = largest < 0 ? "{largest}" : std::to_string(largest);
+            for (const char c : shown) {
+                if (s == screen.size()) {
+                    return match::partial;
+                }
+                if (screen[s++] != c) {
+                    return differs();
+                }
+            }
+            e += largest_number.size();
             continue;
         }
         if (s == screen.size()) {

@@ -25,7 +25,8 @@ std::vector<std::vector<std::string>> transcript_blocks(std::string_view page, b
 std::string markup_escaped(std::string_view text);
 
 // How `screen` compares with `expected`; with `page`, {0-99} in `expected` matches 0 or a number
-// from 1 to 99, and `screen` is taken without trailing blanks. `difference` is set to where they
+// from 1 to 99, {largest} the largest of the numbers those before it matched, and `screen` is
+// taken without trailing blanks. `difference` is set to where they
 // first differ in `expected`.
 match compare(std::string_view expected, std::string_view screen, bool page,
               std::size_t* difference = nullptr);
