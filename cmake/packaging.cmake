@@ -5,10 +5,15 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The console exercises developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "Thirty short programs for a class in elementary programming: each asks its"
-    "questions on the console (in Turkish), reads numbers, words and lines, and"
-    "writes its results. Each is run by its own name, for example quiz-grader."
-    "The README and a page for each program are in the documentation folder.")
+    "Thirty short console programs for a class in elementary programming: a quiz"
+    "grader, student records, array reports, text and letter counters, a"
+    "calculator, powers and roots. Each asks for its input on the console (most"
+    "prompts in English, some texts in Turkish), reads numbers, words and lines,"
+    "and writes its results; each is run by its own name, for example quiz-grader."
+    "console-exercises shows each exercise's page and checks a learner's own"
+    "program, or a teacher's whole class, against it. The console library is"
+    "included for one's own programs. The README and a page for each program are"
+    "in the documentation folder.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)

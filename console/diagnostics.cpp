@@ -14,28 +14,48 @@
 namespace console {
 namespace {
 
+// The longest diagnostic line, its line break included.
+constexpr std::size_t longest_line = 511;
+// The longest message in UTF-8: the rest of the line is room for the program's name.
+constexpr std::size_t longest_message = 384;
+
 // Writes "<program>: <message>\n" on standard error in one piece, after whatever the program has
 // written to standard output so far, so that the two read in order on one screen; on a terminal,
-// on a line of its own.
+// on a line of its own. The message is the program's text, Windows-1254 like all it prints, and
+// goes out in UTF-8 as its output does. A long name is shortened to fit the line, never the
+// message.
 void write_diagnostic(const char* format, va_list arguments)
 {
     output::flush();
-    const char* const line_break = terminal::diagnostic_needs_line_break() ? "\n" : "";
-    char line[512];
-    // Each part is cut to fit, and the line break still ends the line: it is at most 511 bytes.
-    const int named = std::snprintf(line, sizeof line, "%s%s: ", line_break, platform::program_name());
-    const std::size_t length = named < 0 ? 0 : std::min(static_cast<std::size_t>(named), sizeof line - 2);
-    line[length] = '\0';
-    std::vsnprintf(line + length, sizeof line - 1 - length, format, arguments);
-    std::size_t size = std::strlen(line);
+    char text[longest_message / 3 + 1];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    char message[longest_message];
+    std::size_t message_size = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        message_size += codepage::to_utf8(static_cast<unsigned char>(*c), message + message_size);
+    }
+    char line[longest_line + 1];
+    std::size_t size = 0;
+    if (terminal::diagnostic_needs_line_break()) {
+        line[size++] = '\n';
+    }
+    const char* const name = platform::program_name();
+    const std::size_t room = longest_line - 1 - size - 2 - message_size;
+    const std::size_t name_size = std::min(std::strlen(name), room);
+    std::memcpy(line + size, name, name_size);
+    size += name_size;
+    std::memcpy(line + size, ": ", 2);
+    size += 2;
+    std::memcpy(line + size, message, message_size);
+    size += message_size;
     line[size++] = '\n';
     platform::write_error(line, size);
 }
 
-// The text a rejected number read, in quotes and in UTF-8 like all output; "..." follows a text
-// cut short. A control character shows as '?', so that none reaches the terminal.
+// The text a rejected number read, in quotes; "..." follows a text cut short. A control character
+// shows as '?', so that none reaches the terminal.
 struct quoted {
-    char text[input::quoted_characters * 3 + sizeof "\"...\""];
+    char text[input::quoted_characters + sizeof "\"...\""];
 
     explicit quoted(status why)
     {
@@ -44,11 +64,7 @@ struct quoted {
         *out++ = '"';
         for (std::size_t i = 0; i < rejected.size; ++i) {
             const auto byte = static_cast<unsigned char>(rejected.characters[i]);
-            if (byte < ' ' || byte == 0x7F) {
-                *out++ = '?';
-            } else {
-                out += codepage::to_utf8(byte, out);
-            }
+            *out++ = byte < ' ' || byte == 0x7F ? '?' : static_cast<char>(byte);
         }
         *out++ = '"';
         if (rejected.cut) {

@@ -1,6 +1,7 @@
 #include "output.hpp"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,27 +59,35 @@ void flush_at_exit()
 // Registered as the library starts, before the program can print.
 [[maybe_unused]] const bool flush_at_exit_registered = std::atexit(flush_at_exit) == 0;
 
-// Appends Windows-1254 text, encoding its upper half as UTF-8.
+// Appends Windows-1254 text, encoding its upper half as UTF-8: runs of ASCII are copied as they
+// are, and each byte above 127 takes two or three.
 void append(const char* text, std::size_t size)
 {
     while (size > 0) {
         if (capacity - used < 3) {
             output::flush();
         }
-        // As much as surely fits, each byte taking three at most.
-        const std::size_t chunk = (capacity - used) / 3 < size ? (capacity - used) / 3 : size;
-        char* out = buffer + used;
-        for (std::size_t i = 0; i < chunk; ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            if (byte < 0x80) {
-                *out++ = static_cast<char>(byte);
-            } else {
-                out += codepage::to_utf8(byte, out);
+        const std::size_t limit = size < capacity - used ? size : capacity - used;
+        std::size_t ascii = 0;
+        // Eight bytes at a time while none has its top bit set: most output is ASCII.
+        for (std::uint64_t eight = 0; ascii + 8 <= limit; ascii += 8) {
+            std::memcpy(&eight, text + ascii, 8);
+            if ((eight & 0x8080808080808080U) != 0) {
+                break;
             }
         }
-        used = static_cast<std::size_t>(out - buffer);
-        text += chunk;
-        size -= chunk;
+        while (ascii < limit && static_cast<unsigned char>(text[ascii]) < 0x80) {
+            ++ascii;
+        }
+        if (ascii == 0) {
+            used += codepage::to_utf8(static_cast<unsigned char>(*text), buffer + used);
+            ascii = 1;
+        } else {
+            std::memcpy(buffer + used, text, ascii);
+            used += ascii;
+        }
+        text += ascii;
+        size -= ascii;
     }
 }
 
@@ -127,6 +136,11 @@ void output::flush()
 
 void print(const char* format, ...)
 {
+    // A format without a conversion is its own text: no need to copy it through the C library.
+    if (std::strchr(format, '%') == nullptr) {
+        append(format, std::strlen(format));
+        return;
+    }
     va_list arguments;
     va_start(arguments, format);
     vprint(format, arguments);

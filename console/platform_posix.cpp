@@ -128,8 +128,8 @@ void restore_and_die(int signal)
     ::raise(signal);
 }
 
-// SIGTSTP from outside (Ctrl-Z is a key here): the terminal gets its settings back while the
-// program is stopped, and the key wait's when it is continued, as a full-screen program does.
+// SIGTSTP, from Ctrl-Z or from outside: the terminal gets its settings back while the program is
+// stopped, and the key wait's when it is continued, as a full-screen program does.
 void restore_and_stop(int /*signal*/)
 {
     const int saved_errno = errno;
@@ -205,8 +205,14 @@ void read_key()
     }
     struct termios& raw = raw_settings;
     raw = saved_settings;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    // One key at once (no ICANON), not shown (no ECHO), no Ctrl-V or Ctrl-O of their own (no
+    // IEXTEN); Ctrl-S and Ctrl-Q are keys too (no IXON), and Enter is CR, not a line break (no
+    // ICRNL). ISIG stays for the suspend character alone: Ctrl-Z stops the program here as at a
+    // line read, while Ctrl-C and Ctrl-\ are keys like any other.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    raw.c_cc[VINTR] = _POSIX_VDISABLE;
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
 

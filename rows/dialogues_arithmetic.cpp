@@ -47,8 +47,9 @@ const std::vector<dialogue> calculator = {
     {"unknown_operator", "two-operand-calculator", "x\n6\n7\n", calculator_prompts},
     {"unknown_operator_still_reads_both_operands", "two-operand-calculator", "%\n6\n", calculator_prompts, 1,
      "two-operand-calculator: unexpected end of input\n"},
+    // The page states the division by zero as the exercise's own rule: it decides.
     {"division_by_zero", "two-operand-calculator", "/\n5\n0\n", calculator_prompts, 1,
-     "two-operand-calculator: division by zero\n"},
+     "two-operand-calculator: division by zero\n", "exercise"},
     {"operand_not_a_number", "two-operand-calculator", "*\nsix\n7\n", "\nEnter a algebraic operation:a:", 1,
      "two-operand-calculator: not a number: \"six\"\n"},
 };
@@ -78,6 +79,8 @@ const std::vector<dialogue> digit_counter = digit_counts({
     {"smallest_integer", "-2147483648", 10},
     {"leading_zeros", "007", 1},
     {"plus_sign", "+42", 2},
+    // The read stops at the first letter, as the page says.
+    {"digits_then_letters", "12abc", 2},
 });
 
 std::string sums(int evensum, int oddsum)
@@ -169,7 +172,7 @@ const std::vector<dialogue> power_loop =
                                       }));
 
 // Odd and even exponents on the way down, up to the deepest one the recursion takes; beyond it,
-// and below 1, the exponent is refused.
+// and below 1, the exponent is refused, as the page says: those rows decide.
 const std::vector<dialogue> power_function =
     joined(function_powers(joined(shared_powers,
                                   {
@@ -181,15 +184,15 @@ const std::vector<dialogue> power_function =
                                   })),
            {
                {"exponent_zero", "power-function", "3\n0\n", function_prompts, 1,
-                "power-function: the exponent must be 1 or more\n"},
+                "power-function: the exponent must be 1 or more\n", "exercise"},
                {"negative_exponent", "power-function", "7\n-3\n", function_prompts, 1,
-                "power-function: the exponent must be 1 or more\n"},
+                "power-function: the exponent must be 1 or more\n", "exercise"},
                {"smallest_exponent", "power-function", "2\n-2147483648\n", function_prompts, 1,
-                "power-function: the exponent must be 1 or more\n"},
+                "power-function: the exponent must be 1 or more\n", "exercise"},
                {"just_beyond_deepest", "power-function", "3\n10001\n", function_prompts, 1,
-                "power-function: the exponent must be 10000 or less\n"},
+                "power-function: the exponent must be 10000 or less\n", "exercise"},
                {"largest_exponent", "power-function", "1\n2147483647\n", function_prompts, 1,
-                "power-function: the exponent must be 10000 or less\n"},
+                "power-function: the exponent must be 10000 or less\n", "exercise"},
            });
 
 const std::vector<dialogue> square_by_pointer = {
@@ -214,7 +217,9 @@ const std::vector<dialogue> sum_until_zero = {
     {"bad_lines_ask_again", "sum-until-zero", bad_lines + "0\n",
      "Enter a number:Enter a number:5\nEnter a number:Enter a number:Enter a number:8\nEnter a number:8\n", 0,
      bad_line_errors("sum-until-zero")},
-    {"input_ends_quietly", "sum-until-zero", "5\n3\n", "Enter a number:5\nEnter a number:8\nEnter a number:"},
+    // The page states the quiet end at the end of input as the program's own.
+    {"input_ends_quietly", "sum-until-zero", "5\n3\n",
+     "Enter a number:5\nEnter a number:8\nEnter a number:", 0, "", "exercise"},
     {"input_ends_inside_bad_line", "sum-until-zero", "5\nx",
      "Enter a number:5\nEnter a number:Enter a number:", 0, "sum-until-zero: not a number: \"x\"\n"},
 };
@@ -251,10 +256,16 @@ std::vector<dialogue> roots(const std::vector<root_case>& cases)
         });
 }
 
+// The page gives each of these errors as the exercise's own: they decide.
 dialogue no_root(const std::string& name, const std::string& coefficients, const std::string& error)
 {
-    return {
-        name, "quadratic-root", coefficients + "\n", equation_prompt, 1, "quadratic-root: " + error + "\n"};
+    return {name,
+            "quadratic-root",
+            coefficients + "\n",
+            equation_prompt,
+            1,
+            "quadratic-root: " + error + "\n",
+            "exercise"};
 }
 
 const std::vector<dialogue> quadratic_root =

@@ -103,6 +103,10 @@ const std::vector<dialogue> student_records = {
     average("float_grades_truncated", "33.3", "33.3", "33.4", "33.000000"),
     // Truncation is toward zero: -10.5 becomes -10, not -11.
     average("negative_total_truncated_toward_zero", "-10.5", "20", "30", "13.333333"),
+    // The longest name the page allows, 19 characters, and a date over several lines.
+    {"longest_name", "student-records",
+     "abcdefghijklmnopqrs\n50\n1 2 3\nbeta\n60\n4 5 6\ngamma\n70\n7\n8\n9\n",
+     student_prompts() + "60.000000"},
     // 19 characters fit the name; 20 are cut, with a warning, and the run goes on.
     {"name_too_long", "student-records",
      "abcdefghijklmnopqrs\n50\n1 2 3\nabcdefghijklmnopqrst\n60\n1 2 3\ngamma\n70\n1 2 3\n",
@@ -114,11 +118,14 @@ const std::vector<dialogue> student_records = {
      "1. ogrencinin ismi : 1. ogrencinin notu : ", 1, "student-records: not a number: \"beta\"\n"},
     {"input_ends_in_birth_date", "student-records", "alpha\n50\n1 2 3\nbeta\n60\n1 2\n", student_prompts(2),
      1, "student-records: unexpected end of input\n"},
-    // A total beyond the integer's range has no truncated value: an error and no average.
+    // A total beyond the integer's range has no truncated value: an error and no average, as the
+    // page states. 2147483648 is the first total out of range.
     {"total_out_of_range", "student-records", three_grades("2000000000", "2000000000", "1"),
-     student_prompts(), 1, "student-records: total of the grades out of range\n"},
+     student_prompts(), 1, "student-records: total of the grades out of range\n", "exercise"},
+    {"first_total_out_of_range", "student-records", three_grades("2147483648", "0", "0"), student_prompts(),
+     1, "student-records: total of the grades out of range\n", "exercise"},
     {"negative_total_out_of_range", "student-records", three_grades("-3e38", "1", "1"), student_prompts(), 1,
-     "student-records: total of the grades out of range\n"},
+     "student-records: total of the grades out of range\n", "exercise"},
 };
 
 const std::string card_prompts =
@@ -149,6 +156,11 @@ const std::vector<dialogue> grade_card = {
     grades("fractional_grades", "72.3", "88.1", "72.300003", "88.099998", "81.779999"),
     // Extended precision decides the last digit: double arithmetic would give 34.919998.
     grades("rate_in_extended_precision", "56.7", "20.4", "56.700001", "20.400000", "34.920002"),
+    // The longest lines the page allows: 29, 19 and 12 characters, kept whole.
+    {"longest_identity_lines", "grade-card",
+     "Abcdefghij Klmnopqrst Uvwxyza\nMathematics and Phy\n123456789012\n50\n70\n",
+     card("Abcdefghij Klmnopqrst Uvwxyza", "123456789012", "Mathematics and Phy", "50.000000", "70.000000",
+          "62.000000")},
     {"empty_identity_lines", "grade-card", "\n\n\n50\n70\n",
      card("", "", "", "50.000000", "70.000000", "62.000000")},
     {"grades_on_one_line", "grade-card", "alpha beta\nMathematics\n123\n50 70\n",

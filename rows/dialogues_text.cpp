@@ -35,16 +35,20 @@ const std::vector<dialogue> text = {
     // The rest of a letter's line is not the next sentence, letters are case-sensitive, and input
     // that ends at the sentence ends the cycles quietly.
     {"letter_counter_case_and_rest_of_line", "letter-counter", "Merhaba\naM\nMerhaba\nM 0\nMerhaba\nm0\n",
-     cycle("a", 2) + cycle("M", 1) + cycle("m", 0) + sentence_prompt},
+     cycle("a", 2) + cycle("M", 1) + cycle("m", 0) + sentence_prompt, 0, "", "exercise"},
     // Enter alone is the letter line break; an empty sentence counts nothing; a 0 that does not
     // occur still ends the program.
     {"letter_counter_enter_empty_sentence_absent_zero", "letter-counter", "abc\n\n\na\na b c\n \nxyz\n0\n",
      cycle("\n", 0) + cycle("a", 0) + cycle(" ", 2) + cycle("0", 0)},
     {"letter_counter_turkish_letters", "letter-counter", "güzel gün\nü\nışık\nı\nışık\nI\n",
      cycle("ü", 2) + cycle("ı", 2) + cycle("I", 0) + sentence_prompt},
-    {"letter_counter_input_ends_at_letter", "letter-counter", "abc\n", sentence_prompt + letter_prompt},
+    {"letter_counter_input_ends_at_letter", "letter-counter", "abc\n", sentence_prompt + letter_prompt, 0, "",
+     "exercise"},
     {"letter_counter_input_ends_without_line_break", "letter-counter", "aaa\na",
      cycle("a", 3) + sentence_prompt},
+    // The longest sentence the page allows, 99 characters, is counted whole.
+    {"letter_counter_longest_sentence", "letter-counter", times(33, "ab ") + "\nb\n0\n0\n",
+     cycle("b", 33) + cycle("0", 1)},
     {"letter_counter_long_sentence", "letter-counter",
      times(100, "a") + "bbb\na\n" + times(99, "b") + "\nb\n",
      cycle("a", 99) + cycle("b", 99) + sentence_prompt, 0,
@@ -53,6 +57,9 @@ const std::vector<dialogue> text = {
     // text-length
     {"text_length_word", "text-length", "merhaba\n", "Enter a text:Length ofmerhaba\n : 7"},
     {"text_length_empty", "text-length", "\n", "Enter a text:Length of\n : 0"},
+    // The longest text the page allows, 39 characters, is kept whole.
+    {"text_length_longest_text", "text-length", "Bir iki uc dort bes alti yedi sekiz ...\n",
+     "Enter a text:Length ofBir iki uc dort bes alti yedi sekiz ...\n : 39"},
     {"text_length_blanks_and_turkish_letters", "text-length", "ışık güzel\n",
      "Enter a text:Length ofışık güzel\n : 10"},
     {"text_length_long_line", "text-length", times(39, "x") + "yyyyy\n",
@@ -64,9 +71,12 @@ const std::vector<dialogue> text = {
     // character-counter
     {"character_counter_sentence", "character-counter", "iki uc\n\n",
      "\nEnter a sentence : \n6character(s)\n1space(s)"},
-    // The end of input satisfies the final wait.
-    {"character_counter_nine_with_four_blanks", "character-counter", "a b c d e\n",
+    // The longest sentence the page allows, nine characters.
+    {"character_counter_nine_with_four_blanks", "character-counter", "a b c d e\n\n",
      "\nEnter a sentence : \n9character(s)\n4space(s)"},
+    // The end of input satisfies the final wait.
+    {"character_counter_input_ends_at_the_wait", "character-counter", "iki uc\n",
+     "\nEnter a sentence : \n6character(s)\n1space(s)"},
     {"character_counter_outer_blanks_and_tab", "character-counter", " a\tb \n\n",
      "\nEnter a sentence : \n5character(s)\n2space(s)"},
     {"character_counter_empty", "character-counter", "\n\n",
@@ -83,6 +93,9 @@ const std::vector<dialogue> text = {
     // name-repeater
     {"name_repeater_name", "name-repeater", "Ali\n", "Enter your name:" + times(99, "\nAli")},
     {"name_repeater_empty", "name-repeater", "\n", "Enter your name:" + times(99, "\n")},
+    // The whole line is the name, blanks included, up to the 29 characters the page allows.
+    {"name_repeater_name_with_blanks", "name-repeater", "Ali Veli  Can Deniz Ece Filiz\n",
+     "Enter your name:" + times(99, "\nAli Veli  Can Deniz Ece Filiz")},
     {"name_repeater_whole_line", "name-repeater", "Ayşe Gül Öztürk\n",
      "Enter your name:" + times(99, "\nAyşe Gül Öztürk")},
     {"name_repeater_long_line", "name-repeater", times(29, "n") + "ame\n",
@@ -99,6 +112,14 @@ const std::vector<dialogue> text = {
     {"uppercase_range_ends", "uppercase-converter", "`az{|}~@AZ\x7f\n",
      "Please enter a text : `AZ{|}~@AZ\x7f"},
     {"uppercase_empty", "uppercase-converter", "\n", "Please enter a text : "},
+    // The longest text the page allows, 29 characters.
+    {"uppercase_longest_text", "uppercase-converter", "abcdefghijklmnopqrstuvwxyz ab\n",
+     "Please enter a text : ABCDEFGHIJKLMNOPQRSTUVWXYZ AB"},
+    // U+0080 has no Windows-1254 byte: it reads as ?, and is not taken for the byte 0x80 (€).
+    {"uppercase_character_outside_the_code_page", "uppercase-converter",
+     "a\xc2\x80"
+     "b\n",
+     "Please enter a text : A?B"},
     {"uppercase_long_line", "uppercase-converter", times(30, "ab") + "\n",
      "Please enter a text : " + times(14, "AB") + "A", 0,
      "uppercase-converter: line too long, cut to 29 characters\n"},
@@ -113,6 +134,9 @@ const std::vector<dialogue> text = {
     {"initials_leading_blank", "word-initials", " ali\n", "Please enter a text :  a"},
     {"initials_empty", "word-initials", "\n", "Please enter a text : \0"s},
     {"initials_one_word", "word-initials", "merhaba\n", "Please enter a text : m"},
+    // The longest text the page allows, 29 characters.
+    {"initials_longest_text", "word-initials", "a b c d e f g h i j k l m n o\n",
+     "Please enter a text : abcdefghijklmno"},
     {"initials_turkish_letters", "word-initials", "çok güzel ışık\n", "Please enter a text : çgı"},
     {"initials_long_line", "word-initials", "a b c d e f g h i j k l m n o p\n",
      "Please enter a text : abcdefghijklmno", 0, "word-initials: line too long, cut to 29 characters\n"},

@@ -307,6 +307,16 @@ TEST(Output, IsEncodedAsUtf8)
     EXPECT_EQ(got.out, "Bugün ı € \x81");
 }
 
+// A diagnostic goes through the same encoder as the output: the program's Windows-1254 text
+// reaches standard error in UTF-8.
+TEST(Diagnostics, AreEncodedAsUtf8)
+{
+    const outcome got = probe({"v47fc6c20fd"}, "");
+    EXPECT_EQ(got.err, "console-probe: Gül ı\n");
+    const outcome rejected = probe({"D"}, "Öz\n");
+    EXPECT_EQ(rejected.err, "console-probe: not a number: \"Öz\"\n");
+}
+
 // %f as this process's C library writes it, on the probe's platform: the same digits on
 // Windows as on Linux, rounding included.
 TEST(Output, RealsAsTheCLibraryWritesThem)
@@ -413,24 +423,23 @@ outcome run_as_named(const std::string& name, const std::vector<std::string>& op
     return got;
 }
 
-// A program started by a long name still writes its diagnostic as one line, cut to 511 bytes.
-TEST(Diagnostics, LongProgramNameIsCutToOneLine)
+// A program started by a long name still writes its diagnostic as one line of at most 511 bytes:
+// the name is shortened, never the message.
+TEST(Diagnostics, LongProgramNameIsShortenedNotTheMessage)
 {
     if (command_line("console-probe").size() != 1) {
         // A Windows program takes its name from its file, which a Linux file system keeps to 255
         // bytes, and an emulator is started by a name of its own.
         GTEST_SKIP() << "started through a launcher: the program's name cannot be set";
     }
-    for (const std::size_t length : {495, 600}) {
+    const std::string message = ": not a number: \"abc\"\n";
+    for (const std::size_t length : {300, 495, 540, 600}) {
         SCOPED_TRACE(length);
         const std::string name(length, 'n');
         const outcome got = run_as_named(name, {"D"}, "abc");
         EXPECT_TRUE(got.exited(1)) << "status " << got.status << ", signal " << got.signal;
-        std::string expected = name;
-        expected.append(": not a number: \"abc\"");
-        expected.resize(510);
-        expected.push_back('\n');
-        EXPECT_EQ(got.err, expected);
+        const std::size_t kept = std::min(length, 511 - message.size());
+        EXPECT_EQ(got.err, name.substr(0, kept) + message);
     }
 }
 

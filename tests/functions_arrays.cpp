@@ -3,8 +3,11 @@
 // `main` is an ordinary function and its globals can be set; the headers it includes come first,
 // which makes its own includes of them no-ops.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -164,6 +167,29 @@ TEST_P(Report, CountsBeyondTheCountersGiveZero)
     EXPECT_EQ(*r.indis, 0);
     EXPECT_EQ(r.frekans(values, 0), 0);
     EXPECT_EQ(r.frekans(values, 20), 20);
+}
+
+// The array ends where a page that may not be read begins: a function that reads one element past
+// the count it was given stops with SIGSEGV, in a build without sanitizers too.
+TEST_P(Report, ReadsNothingPastTheCount)
+{
+    const report& r = GetParam();
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* pages = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(::mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+    const int size = 20;
+    int* values = reinterpret_cast<int*>(static_cast<char*>(pages) + page) - size;
+    for (int i = 0; i < size; ++i) {
+        values[i] = i % 3;
+    }
+    EXPECT_EXIT(
+        {
+            const bool right = r.enbuyuk(values, size) == 2 && r.frekans(values, size) == 7 && *r.indis == 0;
+            std::exit(right ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    ::munmap(pages, 2 * page);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrays, Report, testing::ValuesIn(reports),

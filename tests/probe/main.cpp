@@ -11,6 +11,7 @@
 //   bN         print N bytes in one call: "abc...xyz" and a Windows-1254 ü over and over
 //   hHEX       print the bytes written in hexadecimal (for bytes a command line cannot carry
 //              everywhere: Windows passes arguments through its own code page)
+//   vHEX       warn with the bytes written in hexadecimal as the message
 //   r          get_char until the end of input, reported as one line
 //   a          try_read of floats until the end of input, each reported as a line: its status and,
 //              when stored, its bits in hexadecimal (a line it cannot read is skipped)
@@ -213,6 +214,15 @@ int main(int argc, char** argv)
                 console::put_char(static_cast<char>(std::strtol(pair, nullptr, 16)));
             }
             break;
+        case 'v': {
+            std::string text;
+            for (const char* digits = rest; digits[0] != '\0' && digits[1] != '\0'; digits += 2) {
+                const char pair[3] = {digits[0], digits[1], '\0'};
+                text.push_back(static_cast<char>(std::strtol(pair, nullptr, 16)));
+            }
+            console::warn("%s", text.c_str());
+            break;
+        }
         case 'b': {
             const auto size = static_cast<std::size_t>(std::atol(rest));
             std::string text(size, ' ');

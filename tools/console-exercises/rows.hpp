@@ -68,12 +68,14 @@ struct row {
     std::string screen;  // the whole screen at the end, line breaks alone
     console_exercises::final_break final_break = final_break::not_judged;
     // A page's transcript: in `before` and `screen`, {0-99} stands for a number from 0 to 99 that
-    // differs from run to run.
+    // differs from run to run, and {largest} for the largest of those before it.
     bool page = false;
     int status = 0;
 };
 
 inline constexpr std::string_view any_number = "{0-99}";
+// On a page, the largest of the numbers that the {0-99} marks before it stood for.
+inline constexpr std::string_view largest_number = "{largest}";
 
 struct exercises {
     std::string version;

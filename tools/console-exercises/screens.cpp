@@ -1,6 +1,8 @@
 // How a screen compares with a row's: see screens.hpp.
 #include "screens.hpp"
 
+#include <algorithm>
+
 namespace console_exercises {
 
 std::string without_trailing_blanks(std::string_view text)
@@ -60,6 +62,7 @@ match compare(std::string_view expected_given, std::string_view screen_given, bo
     const std::string screen = without_trailing_blanks(screen_given);
     std::size_t e = 0;
     std::size_t s = 0;
+    int largest = -1;  // of the numbers matched so far
     const auto digit = [&](std::size_t k) {
         return k < screen.size() && screen[k] >= '0' && screen[k] <= '9';
     };
@@ -78,8 +81,23 @@ match compare(std::string_view expected_given, std::string_view screen_given, bo
             if (!digit(s)) {
                 return differs();
             }
-            s += screen[s] != '0' && digit(s + 1) ? 2 : 1;
+            const std::size_t length = screen[s] != '0' && digit(s + 1) ? 2 : 1;
+            largest = std::max(largest, std::stoi(std::string(screen.substr(s, length))));
+            s += length;
             e += any_number.size();
+            continue;
+        }
+        if (page && marked.substr(e).starts_with(largest_number)) {
+            const std::string shown = largest < 0 ? "{largest}" : std::to_string(largest);
+            for (const char c : shown) {
+                if (s == screen.size()) {
+                    return match::partial;
+                }
+                if (screen[s++] != c) {
+                    return differs();
+                }
+            }
+            e += largest_number.size();
             continue;
         }
         if (s == screen.size()) {

@@ -27,8 +27,9 @@ std::string final_screen(std::string_view screen);
 std::string markup_escaped(std::string_view text);
 
 // How `screen` compares with `expected`, both taken without blanks at the end of a line; with
-// `page`, {0-99} in `expected` matches 0 or a number from 1 to 99. `difference` is set to where
-// they first differ in `expected`.
+// `page`, {0-99} in `expected` matches 0 or a number from 1 to 99, and {largest} the largest of
+// the numbers those before it matched. `difference` is set to where they first differ in
+// `expected`.
 match compare(std::string_view expected, std::string_view screen, bool page,
               std::size_t* difference = nullptr);
 
