@@ -25,6 +25,8 @@ TEST(RowContract, ScreensCompareWithoutBlanksAtLineEndsAndTheFinalLineBreak)
         {"x = {0-99}\n", "x = 42\n", true, true},
         {"x = {0-99}\n", "x = 042\n", true, false},
         {"x = {0-99}\n", "x = {0-99}\n", false, true},  // a table's row has no marks
+        {"{0-99} {0-99}\nmax {largest}\n", "7 42\nmax 42\n", true, true},
+        {"{0-99} {0-99}\nmax {largest}\n", "7 42\nmax 7\n", true, false},
     };
     for (const auto& c : cases) {
         row r;
