@@ -1,52 +1,282 @@
 // Checking a whole class: see class_check.hpp.
 #include "class_check.hpp"
 
-#include "report.hpp"
-#include "sandbox.hpp"
-
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 
-namespace class_report {
+#include "class_copies.hpp"
+#include "report.hpp"
+#include "sandbox.hpp"
 
-std::vector<submission> submissions(const std::string& dir)
+namespace class_report {
+namespace {
+
+namespace ce = console_exercises;
+namespace fs = std::filesystem;
+
+bool is_source(const fs::path& path)
 {
-    namespace fs = std::filesystem;
+    return path.extension() == ".c" || path.extension() == ".cpp";
+}
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Why an entry that is none of a folder, a .c or .cpp file or an executable is not checked.
+std::string why_not(const fs::path& path, const fs::file_status& st)
+{
+    const std::string extension = lowercase(path.extension().string());
+    if (fs::is_symlink(st))
+        return "a symbolic link: not followed";
+    if (!fs::is_regular_file(st))
+        return "neither a file nor a folder";
+    if (extension == ".c" || extension == ".cpp")
+        return "its name ends in " + path.extension().string() +
+               ": only .c and .cpp are compiled; rename it " + path.stem().string() + extension;
+    if (extension == ".cc" || extension == ".cxx" || extension == ".c++")
+        return "only .c and .cpp are compiled: rename it " + path.stem().string() + ".cpp";
+    for (const char* archive : {".zip", ".tar", ".gz", ".tgz", ".xz", ".bz2", ".7z", ".rar"}) {
+        if (extension == archive)
+            return "an archive: unpack it into a folder named after the learner";
+    }
+    return "neither a .c or .cpp file, a folder nor an executable";
+}
+
+// What an entry is as a submission, or empty with `why` set.
+std::string learner_of(const fs::directory_entry& entry, std::string& why)
+{
+    const fs::path& path = entry.path();
+    std::string name = path.filename().string();
     std::error_code error;
-    fs::directory_iterator entries(dir, error);
+    const fs::file_status st = entry.symlink_status(error);
+    if (name.empty() || name[0] == '.') {
+        why = "hidden: left out";
+        return "";
+    }
+    if (fs::is_directory(st))
+        return name;
+    if (fs::is_regular_file(st) && is_source(path))
+        return path.stem().string();
+    if (fs::is_regular_file(st) && access(path.c_str(), X_OK) == 0 && !path.has_extension())
+        return name;
+    why = why_not(path, st);
+    return "";
+}
+
+std::vector<fs::directory_entry> entries_of(const std::string& dir)
+{
+    std::error_code error;
+    fs::directory_iterator listing(dir, error);
     if (error)
         throw std::runtime_error("cannot read the class folder " + dir + ": " + error.message());
-    std::vector<submission> found;
-    for (const fs::directory_entry& entry : entries) {
-        const fs::path& path = entry.path();
-        const std::string name = path.filename().string();
-        if (name.empty() || name[0] == '.')
-            continue;
-        const std::string extension = path.extension().string();
-        const bool source = extension == ".c" || extension == ".cpp";
-        const bool folder = entry.is_directory(error);
-        if (!folder && !source && !(entry.is_regular_file(error) && access(path.c_str(), X_OK) == 0))
-            continue;
-        const std::string learner = source && !folder ? path.stem().string() : name;
-        found.push_back({learner, path.string()});
+    std::vector<fs::directory_entry> all(fs::begin(listing), fs::end(listing));
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+void sort_found(class_entries& e)
+{
+    std::sort(e.found.begin(), e.found.end(), [](const submission& a, const submission& b) {
+        return a.learner != b.learner ? a.learner < b.learner : a.program < b.program;
+    });
+}
+
+std::string signal_name(int signal)
+{
+    const char* abbreviation = sigabbrev_np(signal);
+    return abbreviation != nullptr ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
+}
+
+// What the table says of a failed row: how the run ended, where that explains it.
+std::string reason(const ce::row_result& r, const sandbox::limits& limit)
+{
+    if (r.end.too_much_output)
+        return "printed without end";
+    if (r.end.still_waiting)
+        return "still waiting for input";
+    if (r.end.timed_out)
+        return "stopped after " +
+               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit.wall).count()) + " s";
+    if (r.end.signal != 0)
+        return "ended by " + signal_name(r.end.signal);
+    if (r.end.status != r.expected_status)
+        return "exit status " + std::to_string(r.end.status);
+    return "wrong screen";
+}
+
+// What the learner would read for rows: the check's own text of them, without colour.
+std::string text_of(const std::vector<ce::row_result>& results)
+{
+    std::ostringstream text;
+    ce::write_text(text, results, false);
+    return text.str();
+}
+
+// Hands out the work of a class check to the threads: a learner's rows as soon as their build is
+// done, before any build still waiting, so that rows run while other sources compile.
+class work_queue {
+public:
+    struct job {
+        bool compile = false;
+        std::size_t submission = 0;
+        std::size_t row = 0;
+    };
+
+    explicit work_queue(std::size_t compiles) : compiles_(compiles) {}
+
+    // The next job, or false when there is none left and none can come.
+    bool take(job& j)
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return !runs_.empty() || next_compile_ < compiles_ || compiling_ == 0; });
+        if (!runs_.empty()) {
+            j = runs_.front();
+            runs_.pop_front();
+            return true;
+        }
+        if (next_compile_ < compiles_) {
+            j = {true, next_compile_++, 0};
+            ++compiling_;
+            return true;
+        }
+        return false;
     }
-    std::sort(found.begin(), found.end(),
-              [](const submission& a, const submission& b) { return a.learner < b.learner; });
-    return found;
+
+    // A build is done: its `rows` rows may run (none when it failed).
+    void built(std::size_t submission, std::size_t rows)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            for (std::size_t k = 0; k < rows; ++k)
+                runs_.push_back({false, submission, k});
+            --compiling_;
+        }
+        ready_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<job> runs_;
+    std::size_t compiles_;
+    std::size_t next_compile_ = 0;
+    std::size_t compiling_ = 0;
+};
+
+// One submission through the check: its build, its rows' results for the report and as the
+// learner would read them.
+struct checked {
+    ce::prepared ready;
+    std::vector<const ce::row*> rows;
+    std::vector<row_result> results;
+    std::vector<ce::row_result> full;
+};
+
+std::string source_of(const std::string& path)
+{
+    std::error_code error;
+    fs::path source = path;
+    if (fs::is_directory(path, error)) {
+        source.clear();
+        for (const auto& entry : fs::directory_iterator(path, error)) {
+            if (entry.is_regular_file(error) && is_source(entry.path()))
+                source = entry.path();
+        }
+    }
+    if (source.empty() || !is_source(source))
+        return "";
+    std::ifstream in(source, std::ios::binary);
+    std::string text(1 << 20, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
+// `report.html` → `report-ada.txt` beside it.
+std::string page_name(const std::string& report_path, const std::string& learner)
+{
+    return fs::path(report_path).stem().string() + "-" + learner + ".txt";
+}
+
+}  // namespace
+
+class_entries submissions(const std::string& dir)
+{
+    class_entries e;
+    for (const fs::directory_entry& entry : entries_of(dir)) {
+        std::string why;
+        const std::string learner = learner_of(entry, why);
+        if (learner.empty())
+            e.not_checked.push_back({entry.path().filename().string(), why});
+        else
+            e.found.push_back({learner, entry.path().string()});
+    }
+    sort_found(e);
+    return e;
+}
+
+class_entries homework_submissions(const std::string& dir, const std::vector<std::string>& programs)
+{
+    class_entries e;
+    const std::set<std::string> known(programs.begin(), programs.end());
+    for (const fs::directory_entry& learner : entries_of(dir)) {
+        const std::string name = learner.path().filename().string();
+        std::error_code error;
+        if (name.empty() || name[0] == '.') {
+            e.not_checked.push_back({name, "hidden: left out"});
+            continue;
+        }
+        if (!fs::is_directory(learner.symlink_status(error))) {
+            e.not_checked.push_back({name, "a homework is handed in as a folder for each learner"});
+            continue;
+        }
+        for (const fs::directory_entry& entry : entries_of(learner.path().string())) {
+            std::string why;
+            const std::string program = learner_of(entry, why);
+            const std::string shown_name = name + "/" + entry.path().filename().string();
+            if (program.empty()) {
+                e.not_checked.push_back({shown_name, why});
+            } else if (!known.contains(program)) {
+                e.not_checked.push_back({shown_name, "not named after an exercise (such as " +
+                                                         *known.begin() + ".c or a folder " + *known.begin() +
+                                                         ")"});
+            } else if (std::any_of(e.found.begin(), e.found.end(), [&](const submission& s) {
+                           return s.learner == name && s.program == program;
+                       })) {
+                e.not_checked.push_back({shown_name, "a second hand-in of " + program});
+            } else {
+                e.found.push_back({name, entry.path().string(), program});
+            }
+        }
+    }
+    sort_found(e);
+    return e;
 }
 
 unsigned processors()
@@ -72,126 +302,244 @@ void in_parallel(std::size_t count, unsigned jobs, const std::function<void(std:
         workers.emplace_back(worker);
 }
 
-namespace {
-
-namespace ce = console_exercises;
-
-std::string signal_name(int signal)
+std::string write_safely(const std::string& path, const std::string& content)
 {
-    const char* abbreviation = sigabbrev_np(signal);
-    return abbreviation != nullptr ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal);
-}
-
-// What the table says of a failed row: how the run ended, where that explains it.
-std::string reason(const ce::row_result& r, const sandbox::limits& limit)
-{
-    if (r.end.too_much_output)
-        return "printed without end";
-    if (r.end.still_waiting)
-        return "still waiting for input";
-    if (r.end.timed_out)
-        return "stopped after " +
-               std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit.wall).count()) + " s";
-    if (r.end.signal != 0)
-        return "ended by " + signal_name(r.end.signal);
-    if (r.end.status != r.expected_status)
-        return "exit status " + std::to_string(r.end.status);
-    return "wrong screen";
-}
-
-// What the learner would read for the row: the check's own text of it, without colour.
-std::string detail(const ce::row_result& r)
-{
-    std::ostringstream text;
-    ce::write_text(text, {r}, false);
-    return text.str();
-}
-
-bool write_file(const std::string& path, const std::string& content)
-{
-    std::ofstream file(path, std::ios::binary);
-    file << content;
-    file.close();
-    if (!file) {
-        std::cerr << "console-exercises: cannot write " << path << '\n';
-        return false;
+    struct stat st {};
+    const bool existed = ::lstat(path.c_str(), &st) == 0;
+    if (existed && S_ISLNK(st.st_mode))
+        return path + " is a symbolic link: not followed, nothing written";
+    if (existed && !S_ISREG(st.st_mode))
+        return path + " is not a regular file: nothing written";
+    if (!existed && errno != ENOENT)
+        return "cannot write " + path + ": " + std::strerror(errno);
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temporary = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return "cannot write " + path + ": " + std::strerror(errno);
+    // The file's own mode where there was one, else what the umask leaves.
+    mode_t mode = st.st_mode & 07777;
+    if (!existed) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
     }
-    return true;
+    bool ok = ::fchmod(fd, mode) == 0;
+    for (std::size_t done = 0; ok && done < content.size();) {
+        const ssize_t wrote = ::write(fd, content.data() + done, content.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        ok = wrote > 0;
+        done += ok ? static_cast<std::size_t>(wrote) : 0;
+    }
+    const int error = errno;
+    ok = ::close(fd) == 0 && ok;
+    // rename replaces whatever is at the path by then, a link itself rather than what it points to.
+    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int failed = ok ? errno : error;
+        ::unlink(temporary.c_str());
+        return "cannot write " + path + ": " + std::strerror(failed);
+    }
+    return "";
 }
-
-}  // namespace
 
 int class_command(const std::vector<ce::row>& rows, const class_options& options,
                   const std::optional<ce::library_place>& library, std::ostream& out)
 {
-    std::vector<submission> entries;
+    const bool homework = options.program.empty();
+    std::vector<std::string> programs;
+    for (const ce::row& x : rows) {
+        if (std::find(programs.begin(), programs.end(), x.program) == programs.end())
+            programs.push_back(x.program);
+    }
+    class_entries entries;
     try {
-        entries = submissions(options.dir);
+        entries = homework ? homework_submissions(options.dir, programs) : submissions(options.dir);
     } catch (const std::runtime_error& e) {
         std::cerr << "console-exercises: " << e.what() << '\n';
         return 2;
     }
-    if (entries.empty()) {
-        std::cerr << "console-exercises: no submissions in " << options.dir
-                  << " (a folder, a .c or .cpp file or an executable for each learner)\n";
+    for (const skipped& s : entries.not_checked)
+        std::cerr << "console-exercises: " << ce::shown(options.dir + "/" + s.entry, false)
+                  << ": not checked: " << s.why << '\n';
+    if (entries.found.empty()) {
+        std::cerr << "console-exercises: no submissions in " << ce::shown(options.dir, false)
+                  << (homework ? " (a folder for each learner, holding PROGRAM.c, PROGRAM.cpp or a folder "
+                                 "PROGRAM for each exercise)\n"
+                               : " (a folder, a .c or .cpp file or an executable for each learner)\n");
         return 2;
     }
 
-    report r;
-    r.program = options.program;
-    for (const ce::row& x : rows)
-        r.rows.push_back({x.name, x.group, options.strict || x.group == "exercise"});
-
-    std::vector<ce::prepared> ready;
-    ready.reserve(entries.size());
-    r.learners.resize(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        learner& l = r.learners[i];
-        l.name = entries[i].learner;
-        ready.push_back(ce::prepare(entries[i].path, options.program, library));
-        const ce::prepared& p = ready.back();
-        std::cerr << p.compiler_output << std::flush;
-        if (!p.error.empty()) {
-            const bool compiled = p.error.rfind("could not compile", 0) != 0;
-            l.problem = compiled ? p.error : "does not compile";
-            l.problem_detail = compiled || p.compiler_output.empty() ? p.error : p.compiler_output;
-        } else {
-            l.rows.resize(rows.size());
+    std::vector<checked> work(entries.found.size());
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        const std::string& program = homework ? entries.found[i].program : options.program;
+        for (const ce::row& x : rows) {
+            if (x.program == program)
+                work[i].rows.push_back(&x);
         }
+        work[i].results.resize(work[i].rows.size());
+        work[i].full.resize(work[i].rows.size());
     }
 
     const sandbox::limits limit;
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!ready[i].error.empty())
-            continue;
-        for (std::size_t k = 0; k < rows.size(); ++k)
-            runs.emplace_back(i, k);
-    }
-    in_parallel(runs.size(), processors(), [&](std::size_t n) {
-        const auto [i, k] = runs[n];
-        row_result& into = r.learners[i].rows[k];
-        try {
-            const ce::row_result got = ce::check({ready[i].executable}, {rows[k]}, limit).at(0);
-            into.result = got.passed ? verdict::passed : verdict::failed;
-            if (!got.passed) {
-                into.reason = reason(got, limit);
-                into.detail = detail(got);
+    std::mutex messages;
+    work_queue queue(work.size());
+    std::vector<learner> built(work.size());
+    auto worker = [&] {
+        work_queue::job j;
+        while (queue.take(j)) {
+            checked& c = work[j.submission];
+            const submission& s = entries.found[j.submission];
+            if (j.compile) {
+                learner& l = built[j.submission];
+                try {
+                    c.ready = ce::prepare(s.path, homework ? s.program : options.program, library);
+                } catch (const std::exception& e) {
+                    c.ready.error = e.what();
+                }
+                const ce::prepared& p = c.ready;
+                if (!p.error.empty()) {
+                    l.compiled = false;
+                    l.stopped = p.error.find("took longer than") != std::string::npos;
+                    const bool compiler = p.error.rfind("could not compile", 0) == 0;
+                    l.problem = compiler ? "does not compile" : p.error;
+                    l.problem_detail = compiler && !p.compiler_output.empty() ? p.compiler_output : p.error;
+                }
+                if (!p.compiler_output.empty()) {
+                    const std::lock_guard lock(messages);
+                    std::cerr << ce::shown(p.compiler_output) << std::flush;
+                }
+                queue.built(j.submission, p.error.empty() ? c.rows.size() : 0);
+                continue;
             }
-        } catch (const std::exception& e) {
-            into.result = verdict::not_run;
-            into.reason = e.what();
+            row_result& into = c.results[j.row];
+            try {
+                ce::row_result got = ce::check({c.ready.executable}, {*c.rows[j.row]}, limit).at(0);
+                into.result = got.passed ? verdict::passed : verdict::failed;
+                if (!got.passed) {
+                    into.reason = reason(got, limit);
+                    into.detail = text_of({got});
+                    into.stopped = got.end.timed_out || got.end.too_much_output;
+                }
+                c.full[j.row] = std::move(got);
+            } catch (const std::exception& e) {
+                into.result = verdict::not_run;
+                into.reason = e.what();
+            }
         }
-    });
-    for (const ce::prepared& p : ready)
-        sandbox::end(-1, p.build_dir);
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned t = 0; t < std::min<std::size_t>(processors(), work.size()); ++t)
+            threads.emplace_back(worker);
+    }
+    for (const checked& c : work)
+        sandbox::end(-1, c.ready.build_dir);
 
-    out << markdown(r) << std::flush;
-    bool written = options.html.empty() || write_file(options.html, html(r));
-    written = (options.csv.empty() || write_file(options.csv, csv(r))) && written;
+    // Every run has ended: the reports are put together and written now.
+    const std::string first_file = !options.html.empty()  ? options.html
+                                   : !options.csv.empty() ? options.csv
+                                                          : options.junit;
+    std::vector<std::string> learners;
+    for (const submission& s : entries.found) {
+        if (learners.empty() || learners.back() != s.learner)
+            learners.push_back(s.learner);
+    }
+    std::sort(programs.begin(), programs.end());
+    std::vector<report> reports;
+    std::map<std::string, std::string> pages;  // learner → their own check
+    for (const std::string& program : homework ? programs : std::vector<std::string>{options.program}) {
+        report r;
+        r.program = program;
+        for (const ce::row& x : rows) {
+            if (x.program == program)
+                r.rows.push_back(
+                    {x.name, x.group, ce::decides(ce::row_result{.group = x.group}, options.strict)});
+        }
+        std::vector<source_text> sources;
+        bool handed_in = false;
+        for (const std::string& name : learners) {
+            learner l{name};
+            const auto at =
+                std::find_if(entries.found.begin(), entries.found.end(), [&](const submission& s) {
+                    return s.learner == name && (!homework || s.program == program);
+                });
+            if (at == entries.found.end()) {
+                l.problem = "not handed in";
+                r.learners.push_back(l);
+                continue;
+            }
+            handed_in = true;
+            const auto i = static_cast<std::size_t>(at - entries.found.begin());
+            l = built[i];
+            l.name = name;
+            l.rows = work[i].results;
+            if (!first_file.empty())
+                l.page = page_name(first_file, name);
+            r.learners.push_back(l);
+            std::string& page = pages[name];
+            page += "Checking " + ce::shown(at->path, false) + " as " + program + ", " +
+                    std::to_string(work[i].rows.size()) + " rows\n";
+            if (!work[i].ready.error.empty())
+                page += ce::shown(work[i].ready.compiler_output) +
+                        "console-exercises: " + work[i].ready.error + "\n";
+            else
+                page += text_of(work[i].full);
+            page += "\n";
+            if (std::string text = source_of(at->path); !text.empty())
+                sources.push_back({name, std::move(text)});
+        }
+        if (!handed_in)
+            continue;
+        r.alike = find_copies(sources);
+        if (!homework)
+            r.not_checked = entries.not_checked;
+        reports.push_back(std::move(r));
+    }
+
+    std::string text;
+    bool passed = true;
+    std::string page;
+    std::string table;
+    std::string tests;
+    if (homework) {
+        const class_report::homework all{reports, entries.not_checked};
+        text = markdown(all);
+        page = html(all);
+        table = csv(all);
+        tests = junit(all);
+        passed = all_passed(all);
+    } else {
+        text = markdown(reports.front());
+        page = html(reports.front());
+        table = csv(reports.front());
+        tests = junit(reports.front());
+        passed = all_passed(reports.front());
+    }
+    out << text << std::flush;
+    bool written = true;
+    const auto write = [&](const std::string& path, const std::string& content) {
+        if (path.empty())
+            return;
+        if (const std::string error = write_safely(path, content); !error.empty()) {
+            std::cerr << "console-exercises: " << error << '\n';
+            written = false;
+        }
+    };
+    write(options.html, page);
+    write(options.csv, table);
+    write(options.junit, tests);
+    if (!first_file.empty()) {
+        const fs::path beside = fs::path(first_file).parent_path();
+        for (const auto& [name, own] : pages) {
+            if (!own.empty())
+                write((beside / page_name(first_file, name)).string(), own);
+        }
+    }
     if (!written)
         return 2;
-    return all_passed(r) ? 0 : 1;
+    return passed ? 0 : 1;
 }
 
 }  // namespace class_report
