@@ -116,9 +116,10 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
     fs::copy(CLASS_DIR, dir, fs::copy_options::recursive);
     for (const char* other : {"burak.zip", "deniz.txt", "gul.C"})
         std::ofstream(dir / other) << "x\n";
-    const class_run r = run_command({"check", "five-number-sum", "--class", dir.string(), "--html",
-                                     (tmp_ / "class.html").string(), "--csv", (tmp_ / "class.csv").string()},
-                                    tmp_);
+    const class_run r = run_command(
+        {"check", "five-number-sum", "--class", dir.string(), "--html", (tmp_ / "class.html").string(),
+         "--csv", (tmp_ / "class.csv").string(), "--junit", (tmp_ / "class.xml").string()},
+        tmp_);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
 
     // Each learner's line: the result first, the deciding rows passed (all, or none), and what
@@ -179,6 +180,10 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
     const std::string table = read_file(tmp_ / "class.csv");
     EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 10) << table;
     EXPECT_NE(table.find("\r\ndoes not compile,cem,not run,"), std::string::npos) << table;
+    // The JUnit file: well formed, a suite for each learner.
+    EXPECT_EQ(std::system(("xmllint --noout " + (tmp_ / "class.xml").string()).c_str()), 0);
+    const std::string xml = read_file(tmp_ / "class.xml");
+    EXPECT_NE(xml.find("<testsuite name=\"bora\" tests=\"7\" failures=\"4\">"), std::string::npos) << xml;
     // Each learner's own check, to hand back, as check prints it.
     const std::string bora = read_file(tmp_ / "class-bora.txt");
     EXPECT_EQ(
@@ -206,10 +211,11 @@ TEST_F(ClassCheck, ReportPathThatIsALinkOrNotAFileIsRefused)
     std::ofstream(tmp_ / "precious") << "the teacher's own file\n";
     fs::create_symlink(tmp_ / "precious", tmp_ / "class.html");
     fs::create_directories(tmp_ / "class.csv");
-    std::ofstream(tmp_ / "class-bora.txt") << "an old report\n";
-    const class_run r = run_command({"check", "five-number-sum", "--class", dir.string(), "--html",
-                                     (tmp_ / "class.html").string(), "--csv", (tmp_ / "class.csv").string()},
-                                    tmp_);
+    std::ofstream(tmp_ / "class.xml") << "an old report\n";
+    const class_run r = run_command(
+        {"check", "five-number-sum", "--class", dir.string(), "--html", (tmp_ / "class.html").string(),
+         "--csv", (tmp_ / "class.csv").string(), "--junit", (tmp_ / "class.xml").string()},
+        tmp_);
     EXPECT_EQ(r.status, 2) << r.out << r.err;
     EXPECT_NE(r.err.find("class.html is a symbolic link: not followed, nothing written"), std::string::npos)
         << r.err;
@@ -218,7 +224,7 @@ TEST_F(ClassCheck, ReportPathThatIsALinkOrNotAFileIsRefused)
     EXPECT_TRUE(fs::is_symlink(tmp_ / "class.html"));
     EXPECT_TRUE(fs::is_empty(tmp_ / "class.csv"));
     // A regular file is replaced whole, and no temporary file is left beside it.
-    EXPECT_EQ(read_file(tmp_ / "class-bora.txt").rfind("Checking ", 0), 0U);
+    EXPECT_EQ(read_file(tmp_ / "class.xml").rfind("<?xml", 0), 0U);
     for (const fs::directory_entry& entry : fs::directory_iterator(tmp_))
         EXPECT_FALSE(entry.path().filename().string().starts_with(".class")) << entry.path();
 }
@@ -236,6 +242,41 @@ TEST_F(ClassCheck, EscapeSequencesOfACompilerReachNoTerminal)
         EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
     }
     EXPECT_NE(r.err.find("\\x1B]0;owned\\x07\\x1B[2J"), std::string::npos) << r.err;
+}
+
+TEST_F(ClassCheck, HomeworkOfSeveralExercisesInOneCommand)
+{
+    const fs::path dir = tmp_ / "homework";
+    fs::create_directories(dir / "ayse");
+    fs::create_directories(dir / "can" / "text-length");
+    fs::copy(fs::path(FIXTURES) / "text-length.c", dir / "ayse" / "text-length.c");
+    fs::copy(fs::path(FIXTURES) / "power-loop.c", dir / "ayse" / "power-loop.c");
+    fs::copy(fs::path(FIXTURES) / "text-length.c", dir / "can" / "text-length" / "main.c");
+    std::ofstream(dir / "can" / "notes.txt") << "x\n";
+    std::ofstream(dir / "emre.c") << "int main(void) { return 0; }\n";
+    const class_run r =
+        run_command({"check", "--class", dir.string(), "--html", (tmp_ / "homework.html").string(), "--junit",
+                     (tmp_ / "homework.xml").string()},
+                    tmp_);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("| Learner | power-loop | text-length |\n"), std::string::npos) << r.out;
+    const std::size_t ayse = r.out.find("| ayse | ✓ ");
+    ASSERT_NE(ayse, std::string::npos) << r.out;
+    const std::string line = r.out.substr(ayse, r.out.find('\n', ayse) - ayse);
+    EXPECT_NE(line.find("| ✓ ", 8), std::string::npos) << "both exercises passed: " << line;
+    EXPECT_NE(r.out.find("| can | 0/"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("| failed | can | – "), std::string::npos) << "not handed in:\n" << r.out;
+    EXPECT_NE(r.out.find("not handed in"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("- can/notes.txt: neither"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("- emre.c: a homework is handed in as a folder for each learner"), std::string::npos)
+        << r.out;
+    const std::string page = read_file(tmp_ / "homework.html");
+    EXPECT_NE(page.find("<a href=\"#text-length-1\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("<tr id=\"text-length-1\">"), std::string::npos);
+    EXPECT_EQ(std::system(("xmllint --noout " + (tmp_ / "homework.xml").string()).c_str()), 0);
+    const std::string own = read_file(tmp_ / "homework-ayse.txt");
+    EXPECT_NE(own.find(" as power-loop, "), std::string::npos) << own;
+    EXPECT_NE(own.find(" as text-length, "), std::string::npos) << own;
 }
 
 TEST_F(ClassCheck, CompilerMessagesBeyondTheLimitAreCut)
