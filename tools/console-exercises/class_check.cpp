@@ -139,7 +139,10 @@ std::string text_of(const std::vector<ce::row_result>& results)
 }
 
 // Hands out the work of a class check to the threads: a learner's rows as soon as their build is
-// done, before any build still waiting, so that rows run while other sources compile.
+// done, before any build still waiting, so that rows run while other sources compile. Builds take
+// a processor each and run at most as many at a time as there are processors; rows mostly wait for
+// the program, and run more at a time. A row of a learner with none running goes first, and a
+// learner's other rows wait for their first to end: a program that hangs holds one thread, once.
 class work_queue {
 public:
     struct job {
@@ -148,24 +151,41 @@ public:
         std::size_t row = 0;
     };
 
-    explicit work_queue(std::size_t compiles) : compiles_(compiles) {}
+    work_queue(std::size_t submissions, unsigned builds_at_once)
+        : running_(submissions), finished_(submissions), compiles_(submissions), slots_(builds_at_once)
+    {
+    }
 
     // The next job, or false when there is none left and none can come.
     bool take(job& j)
     {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return !runs_.empty() || next_compile_ < compiles_ || compiling_ == 0; });
-        if (!runs_.empty()) {
-            j = runs_.front();
-            runs_.pop_front();
-            return true;
+        for (;;) {
+            auto best = runs_.end();
+            for (auto it = runs_.begin(); it != runs_.end(); ++it) {
+                const std::size_t s = it->submission;
+                if (running_[s] > 0 && finished_[s] == 0)
+                    continue;  // its first row still running: whether it hangs is not known yet
+                if (best == runs_.end() || running_[s] < running_[best->submission])
+                    best = it;
+                if (running_[s] == 0)
+                    break;
+            }
+            if (best != runs_.end()) {
+                j = *best;
+                runs_.erase(best);
+                ++running_[j.submission];
+                return true;
+            }
+            if (next_compile_ < compiles_ && compiling_ < slots_) {
+                j = {true, next_compile_++, 0};
+                ++compiling_;
+                return true;
+            }
+            if (next_compile_ == compiles_ && compiling_ == 0)
+                return false;
+            ready_.wait(lock);
         }
-        if (next_compile_ < compiles_) {
-            j = {true, next_compile_++, 0};
-            ++compiling_;
-            return true;
-        }
-        return false;
     }
 
     // A build is done: its `rows` rows may run (none when it failed).
@@ -180,14 +200,32 @@ public:
         ready_.notify_all();
     }
 
+    // A row is done.
+    void ran(std::size_t submission)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            --running_[submission];
+            ++finished_[submission];
+        }
+        ready_.notify_all();
+    }
+
 private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<job> runs_;
+    std::vector<std::size_t> running_;  // rows running, by submission
+    std::vector<std::size_t> finished_;
     std::size_t compiles_;
+    unsigned slots_;
     std::size_t next_compile_ = 0;
     std::size_t compiling_ = 0;
 };
+
+// Threads for rows, for each processor: a row spends most of its time waiting for the program's
+// screen to settle, or for input it will not get.
+constexpr unsigned rows_per_processor = 4;
 
 // One submission through the check: its build, its rows' results for the report and as the
 // learner would read them.
@@ -216,6 +254,21 @@ std::string source_of(const std::string& path)
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     return text;
+}
+
+// The learner's own check, as `check` prints it, of the rows that ran; then those that did not.
+std::string own_check(const checked& c)
+{
+    std::vector<ce::row_result> ran;
+    std::string skipped;
+    for (std::size_t k = 0; k < c.rows.size(); ++k) {
+        if (c.results[k].result != verdict::not_run)
+            ran.push_back(c.full[k]);
+        else
+            skipped +=
+                "not run  " + c.rows[k]->group + "  " + c.rows[k]->name + ": " + c.results[k].reason + "\n";
+    }
+    return text_of(ran) + skipped;
 }
 
 // `report.html` → `report-ada.txt` beside it.
@@ -384,7 +437,8 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
 
     const sandbox::limits limit;
     std::mutex messages;
-    work_queue queue(work.size());
+    work_queue queue(work.size(), processors());
+    std::vector<std::atomic<bool>> stopped(work.size());
     std::vector<learner> built(work.size());
     auto worker = [&] {
         work_queue::job j;
@@ -414,6 +468,13 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
                 continue;
             }
             row_result& into = c.results[j.row];
+            if (stopped[j.submission]) {
+                // One run that had to be stopped at the time limit is enough to know: the others
+                // would most likely each cost the whole limit too.
+                into.reason = "not run after a row was stopped";
+                queue.ran(j.submission);
+                continue;
+            }
             try {
                 ce::row_result got = ce::check({c.ready.executable}, {*c.rows[j.row]}, limit).at(0);
                 into.result = got.passed ? verdict::passed : verdict::failed;
@@ -421,17 +482,21 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
                     into.reason = reason(got, limit);
                     into.detail = text_of({got});
                     into.stopped = got.end.timed_out || got.end.too_much_output;
+                    if (got.end.timed_out)
+                        stopped[j.submission] = true;
                 }
                 c.full[j.row] = std::move(got);
             } catch (const std::exception& e) {
                 into.result = verdict::not_run;
                 into.reason = e.what();
             }
+            queue.ran(j.submission);
         }
     };
     {
         std::vector<std::jthread> threads;
-        for (unsigned t = 0; t < std::min<std::size_t>(processors(), work.size()); ++t)
+        const std::size_t rows_at_once = std::size_t{processors()} * rows_per_processor;
+        for (std::size_t t = 0; t < rows_at_once; ++t)
             threads.emplace_back(worker);
     }
     for (const checked& c : work)
@@ -485,7 +550,7 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
                 page += ce::shown(work[i].ready.compiler_output) +
                         "console-exercises: " + work[i].ready.error + "\n";
             else
-                page += text_of(work[i].full);
+                page += own_check(work[i]);
             page += "\n";
             if (std::string text = source_of(at->path); !text.empty())
                 sources.push_back({name, std::move(text)});

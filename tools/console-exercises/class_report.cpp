@@ -85,7 +85,8 @@ std::string note(const report& r, const learner& l)
     std::vector<std::pair<std::string, std::vector<std::size_t>>> reasons;
     for (std::size_t i = 0; i < l.rows.size() && i < r.rows.size(); ++i) {
         const row_result& x = l.rows[i];
-        if (!r.rows[i].deciding || x.result != verdict::failed)
+        const bool unexplained = x.result == verdict::not_run && x.reason.empty();
+        if (!r.rows[i].deciding || x.result == verdict::passed || unexplained)
             continue;
         auto found =
             std::find_if(reasons.begin(), reasons.end(), [&](const auto& e) { return e.first == x.reason; });
