@@ -341,20 +341,6 @@ unsigned processors()
     return std::max(1U, std::thread::hardware_concurrency());
 }
 
-void in_parallel(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& work)
-{
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        for (std::size_t i = next++; i < count; i = next++)
-            work(i);
-    };
-    std::vector<std::jthread> workers;
-    const std::size_t threads = std::min<std::size_t>(std::max(1U, jobs), count);
-    workers.reserve(threads);
-    for (std::size_t i = 0; i < threads; ++i)
-        workers.emplace_back(worker);
-}
-
 std::string write_safely(const std::string& path, const std::string& content)
 {
     struct stat st {};

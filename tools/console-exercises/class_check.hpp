@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -40,9 +39,6 @@ class_entries homework_submissions(const std::string& dir, const std::vector<std
 
 // The processors this process may run on (as taskset or a container limits them).
 unsigned processors();
-
-// Calls `work(i)` for every i below `count`, `jobs` at a time, on as many threads.
-void in_parallel(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& work);
 
 // Writes `content` to `path` by a new file beside it renamed over it, so that a reader never sees
 // half a report. A symbolic link, or anything but a regular file, at `path` is refused, not

@@ -157,6 +157,13 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
         EXPECT_NE(line.find(" | " + e.passed + " | "), std::string::npos) << line;
         EXPECT_NE(line.find(e.note), std::string::npos) << line;
     }
+    // The one that hangs costs one time limit: its other rows are not run.
+    EXPECT_NE(
+        r.out.find(
+            "| stopped | deniz | ✗ | – | – | – | – | – | – | 0/4 | row 1: stopped after 10 s; rows 2-4: "
+            "not run after a row was stopped |"),
+        std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("\n1 of 6 passed; 2 failed, 1 does not compile, 2 stopped"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("| | **Passed** | 1/6 |"), std::string::npos) << r.out;
