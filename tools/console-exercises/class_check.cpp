@@ -534,7 +534,7 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
                     std::to_string(work[i].rows.size()) + " rows\n";
             if (!work[i].ready.error.empty())
                 page += ce::shown(work[i].ready.compiler_output) +
-                        "console-exercises: " + work[i].ready.error + "\n";
+                        "console-exercises: " + ce::shown(work[i].ready.error, false) + "\n";
             else
                 page += own_check(work[i]);
             page += "\n";

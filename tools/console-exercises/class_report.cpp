@@ -2,6 +2,8 @@
 #include "class_report.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -27,6 +29,23 @@ void append(std::string& out, const Parts&... parts)
 std::string page_text(std::string_view text)
 {
     return markup_escaped(shown(text));
+}
+
+// A file's name as a link's target: every byte but letters, digits and `.-_` as %XX.
+std::string link_target(std::string_view name)
+{
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '.' || c == '-' || c == '_') {
+            out += c;
+        } else {
+            std::array<char, 4> hex{};
+            std::snprintf(hex.data(), hex.size(), "%%%02X", byte);
+            out += hex.data();
+        }
+    }
+    return out;
 }
 
 const char* mark(verdict v)
@@ -334,7 +353,7 @@ std::string html_table(const report& r)
         if (l.page.empty())
             out += page_text(l.name);
         else
-            append(out, "<a href=\"", markup_escaped(l.page), "\">", page_text(l.name), "</a>");
+            append(out, "<a href=\"", link_target(l.page), "\">", page_text(l.name), "</a>");
         out += "</th>";
         for (std::size_t i = 0; i < r.rows.size(); ++i) {
             const verdict v = result_of(l, i);

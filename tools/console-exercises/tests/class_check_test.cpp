@@ -240,15 +240,26 @@ TEST_F(ClassCheck, EscapeSequencesOfACompilerReachNoTerminal)
 {
     const fs::path dir = tmp_ / "escapes";
     fs::create_directories(dir);
-    // A compile error whose message and quoted line carry a title change, a bell and a clear.
-    std::ofstream(dir / "ece.c") << "#error \"\x1b]0;owned\x07\x1b[2J\"\nint main(void) { return 0; }\n";
-    const class_run r = run_command({"check", "five-number-sum", "--class", dir.string()}, tmp_);
+    // A compile error whose message and quoted line carry a title change, a bell and a clear, in a
+    // file whose name clears the screen too.
+    std::ofstream(dir / "ece\x1b[2J.c")
+        << "#error \"\x1b]0;owned\x07\x1b[2J\"\nint main(void) { return 0; }\n";
+    const class_run r = run_command(
+        {"check", "five-number-sum", "--class", dir.string(), "--html", (tmp_ / "class.html").string()},
+        tmp_);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    for (const std::string& text : {r.out, r.err}) {
+    std::vector<std::string> texts = {r.out, r.err, read_file(tmp_ / "class.html")};
+    for (const fs::directory_entry& entry : fs::directory_iterator(tmp_)) {
+        if (entry.path().extension() == ".txt" && entry.path().filename().string().starts_with("class-"))
+            texts.push_back(read_file(entry.path()));
+    }
+    ASSERT_EQ(texts.size(), 4U) << "the learner's own page";
+    for (const std::string& text : texts) {
         EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
         EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
     }
     EXPECT_NE(r.err.find("\\x1B]0;owned\\x07\\x1B[2J"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("| does not compile | ece\\x1B[2J |"), std::string::npos) << r.out;
 }
 
 TEST_F(ClassCheck, HomeworkOfSeveralExercisesInOneCommand)
