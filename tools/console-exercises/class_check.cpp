@@ -256,6 +256,57 @@ std::string source_of(const std::string& path)
     return text;
 }
 
+// Builds a submission, keeping what went wrong for the report; the compiler's messages go to
+// standard error whole, one compiler's at a time, their control characters escaped.
+void build(const submission& s, const std::string& program, const std::optional<ce::library_place>& library,
+           checked& c, learner& l, std::mutex& messages)
+{
+    try {
+        c.ready = ce::prepare(s.path, program, library);
+    } catch (const std::exception& e) {
+        c.ready.error = e.what();
+    }
+    const ce::prepared& p = c.ready;
+    if (!p.error.empty()) {
+        l.compiled = false;
+        l.stopped = p.error.find("took longer than") != std::string::npos;
+        const bool compiler = p.error.rfind("could not compile", 0) == 0;
+        l.problem = compiler ? "does not compile" : p.error;
+        l.problem_detail = compiler && !p.compiler_output.empty() ? p.compiler_output : p.error;
+    }
+    if (!p.compiler_output.empty()) {
+        const std::lock_guard lock(messages);
+        std::cerr << ce::shown(p.compiler_output) << std::flush;
+    }
+}
+
+// Runs row `k` of a built submission, unless one of its rows was stopped at the time limit
+// already: that one run is enough to know, the others would most likely each cost the whole
+// limit too.
+void run_row(checked& c, std::size_t k, const sandbox::limits& limit, std::atomic<bool>& stopped)
+{
+    row_result& into = c.results[k];
+    if (stopped) {
+        into.reason = "not run after a row was stopped";
+        return;
+    }
+    try {
+        ce::row_result got = ce::check({c.ready.executable}, {*c.rows[k]}, limit).at(0);
+        into.result = got.passed ? verdict::passed : verdict::failed;
+        if (!got.passed) {
+            into.reason = reason(got, limit);
+            into.detail = text_of({got});
+            into.stopped = got.end.timed_out || got.end.too_much_output;
+            if (got.end.timed_out)
+                stopped = true;
+        }
+        c.full[k] = std::move(got);
+    } catch (const std::exception& e) {
+        into.result = verdict::not_run;
+        into.reason = e.what();
+    }
+}
+
 // The learner's own check, as `check` prints it, of the rows that ran; then those that did not.
 std::string own_check(const checked& c)
 {
@@ -275,6 +326,83 @@ std::string own_check(const checked& c)
 std::string page_name(const std::string& report_path, const std::string& learner)
 {
     return fs::path(report_path).stem().string() + "-" + learner + ".txt";
+}
+
+// The file beside which each learner's own page is written: the first of the report's files.
+std::string first_file(const class_options& options)
+{
+    return !options.html.empty() ? options.html : !options.csv.empty() ? options.csv : options.junit;
+}
+
+// The reports, one for each exercise, and each learner's own check, by learner.
+struct together {
+    std::vector<report> reports;
+    std::map<std::string, std::string> pages;
+};
+
+together put_together(const class_entries& entries, const std::vector<checked>& work,
+                      const std::vector<learner>& built, const std::vector<ce::row>& rows,
+                      std::vector<std::string> programs, const class_options& options)
+{
+    const bool homework = options.program.empty();
+    const std::string first = first_file(options);
+    std::vector<std::string> learners;
+    for (const submission& s : entries.found) {
+        if (learners.empty() || learners.back() != s.learner)
+            learners.push_back(s.learner);
+    }
+    std::sort(programs.begin(), programs.end());
+    together out;
+    for (const std::string& program : homework ? programs : std::vector<std::string>{options.program}) {
+        report r;
+        r.program = program;
+        for (const ce::row& x : rows) {
+            if (x.program == program)
+                r.rows.push_back(
+                    {x.name, x.group, ce::decides(ce::row_result{.group = x.group}, options.strict)});
+        }
+        std::vector<source_text> sources;
+        bool handed_in = false;
+        for (const std::string& name : learners) {
+            learner l{name};
+            const auto at =
+                std::find_if(entries.found.begin(), entries.found.end(), [&](const submission& s) {
+                    return s.learner == name && (!homework || s.program == program);
+                });
+            if (at == entries.found.end()) {
+                l.problem = "not handed in";
+                r.learners.push_back(l);
+                continue;
+            }
+            handed_in = true;
+            const auto i = static_cast<std::size_t>(at - entries.found.begin());
+            l = built[i];
+            l.name = name;
+            l.rows = work[i].results;
+            if (!first.empty())
+                l.page = page_name(first, name);
+            r.learners.push_back(l);
+            std::string& page = out.pages[name];
+            page += "Checking " + ce::shown(at->path, false) + " as " + program + ", " +
+                    std::to_string(work[i].rows.size()) + " rows\n";
+            if (!work[i].ready.error.empty())
+                page += ce::shown(work[i].ready.compiler_output) +
+                        "console-exercises: " + ce::shown(work[i].ready.error, false) + "\n";
+            else
+                page += own_check(work[i]);
+            page += "\n";
+            if (std::string text = source_of(at->path); !text.empty())
+                sources.push_back({name, std::move(text)});
+        }
+        if (!handed_in)
+            continue;
+        r.alike = find_copies(sources);
+        if (!homework)
+            r.not_checked = entries.not_checked;
+        out.reports.push_back(std::move(r));
+    }
+
+    return out;
 }
 
 }  // namespace
@@ -432,51 +560,12 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
             checked& c = work[j.submission];
             const submission& s = entries.found[j.submission];
             if (j.compile) {
-                learner& l = built[j.submission];
-                try {
-                    c.ready = ce::prepare(s.path, homework ? s.program : options.program, library);
-                } catch (const std::exception& e) {
-                    c.ready.error = e.what();
-                }
-                const ce::prepared& p = c.ready;
-                if (!p.error.empty()) {
-                    l.compiled = false;
-                    l.stopped = p.error.find("took longer than") != std::string::npos;
-                    const bool compiler = p.error.rfind("could not compile", 0) == 0;
-                    l.problem = compiler ? "does not compile" : p.error;
-                    l.problem_detail = compiler && !p.compiler_output.empty() ? p.compiler_output : p.error;
-                }
-                if (!p.compiler_output.empty()) {
-                    const std::lock_guard lock(messages);
-                    std::cerr << ce::shown(p.compiler_output) << std::flush;
-                }
-                queue.built(j.submission, p.error.empty() ? c.rows.size() : 0);
-                continue;
-            }
-            row_result& into = c.results[j.row];
-            if (stopped[j.submission]) {
-                // One run that had to be stopped at the time limit is enough to know: the others
-                // would most likely each cost the whole limit too.
-                into.reason = "not run after a row was stopped";
+                build(s, homework ? s.program : options.program, library, c, built[j.submission], messages);
+                queue.built(j.submission, c.ready.error.empty() ? c.rows.size() : 0);
+            } else {
+                run_row(c, j.row, limit, stopped[j.submission]);
                 queue.ran(j.submission);
-                continue;
             }
-            try {
-                ce::row_result got = ce::check({c.ready.executable}, {*c.rows[j.row]}, limit).at(0);
-                into.result = got.passed ? verdict::passed : verdict::failed;
-                if (!got.passed) {
-                    into.reason = reason(got, limit);
-                    into.detail = text_of({got});
-                    into.stopped = got.end.timed_out || got.end.too_much_output;
-                    if (got.end.timed_out)
-                        stopped[j.submission] = true;
-                }
-                c.full[j.row] = std::move(got);
-            } catch (const std::exception& e) {
-                into.result = verdict::not_run;
-                into.reason = e.what();
-            }
-            queue.ran(j.submission);
         }
     };
     {
@@ -489,66 +578,8 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
         sandbox::end(-1, c.ready.build_dir);
 
     // Every run has ended: the reports are put together and written now.
-    const std::string first_file = !options.html.empty()  ? options.html
-                                   : !options.csv.empty() ? options.csv
-                                                          : options.junit;
-    std::vector<std::string> learners;
-    for (const submission& s : entries.found) {
-        if (learners.empty() || learners.back() != s.learner)
-            learners.push_back(s.learner);
-    }
-    std::sort(programs.begin(), programs.end());
-    std::vector<report> reports;
-    std::map<std::string, std::string> pages;  // learner → their own check
-    for (const std::string& program : homework ? programs : std::vector<std::string>{options.program}) {
-        report r;
-        r.program = program;
-        for (const ce::row& x : rows) {
-            if (x.program == program)
-                r.rows.push_back(
-                    {x.name, x.group, ce::decides(ce::row_result{.group = x.group}, options.strict)});
-        }
-        std::vector<source_text> sources;
-        bool handed_in = false;
-        for (const std::string& name : learners) {
-            learner l{name};
-            const auto at =
-                std::find_if(entries.found.begin(), entries.found.end(), [&](const submission& s) {
-                    return s.learner == name && (!homework || s.program == program);
-                });
-            if (at == entries.found.end()) {
-                l.problem = "not handed in";
-                r.learners.push_back(l);
-                continue;
-            }
-            handed_in = true;
-            const auto i = static_cast<std::size_t>(at - entries.found.begin());
-            l = built[i];
-            l.name = name;
-            l.rows = work[i].results;
-            if (!first_file.empty())
-                l.page = page_name(first_file, name);
-            r.learners.push_back(l);
-            std::string& page = pages[name];
-            page += "Checking " + ce::shown(at->path, false) + " as " + program + ", " +
-                    std::to_string(work[i].rows.size()) + " rows\n";
-            if (!work[i].ready.error.empty())
-                page += ce::shown(work[i].ready.compiler_output) +
-                        "console-exercises: " + ce::shown(work[i].ready.error, false) + "\n";
-            else
-                page += own_check(work[i]);
-            page += "\n";
-            if (std::string text = source_of(at->path); !text.empty())
-                sources.push_back({name, std::move(text)});
-        }
-        if (!handed_in)
-            continue;
-        r.alike = find_copies(sources);
-        if (!homework)
-            r.not_checked = entries.not_checked;
-        reports.push_back(std::move(r));
-    }
-
+    const std::string first = first_file(options);
+    const auto [reports, pages] = put_together(entries, work, built, rows, programs, options);
     std::string text;
     bool passed = true;
     std::string page;
@@ -581,11 +612,11 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
     write(options.html, page);
     write(options.csv, table);
     write(options.junit, tests);
-    if (!first_file.empty()) {
-        const fs::path beside = fs::path(first_file).parent_path();
+    if (!first.empty()) {
+        const fs::path beside = fs::path(first).parent_path();
         for (const auto& [name, own] : pages) {
             if (!own.empty())
-                write((beside / page_name(first_file, name)).string(), own);
+                write((beside / page_name(first, name)).string(), own);
         }
     }
     if (!written)
