@@ -13,37 +13,15 @@
 
 #include "build.hpp"
 #include "check.hpp"
+#include "class_folder.hpp"
 #include "class_report.hpp"
+#include "class_write.hpp"
 #include "rows.hpp"
 
 namespace class_report {
 
-struct submission {
-    std::string learner;  // the entry's name, without the extension of a source file
-    std::string path;
-    std::string program = {};  // the exercise it is checked as
-};
-
-struct class_entries {
-    std::vector<submission> found;  // by learner's name (then exercise)
-    std::vector<skipped> not_checked;
-};
-
-// The submissions in `dir`, by learner's name; every other entry listed with why it was not
-// checked. Throws std::runtime_error when `dir` cannot be read.
-class_entries submissions(const std::string& dir);
-
-// A homework's submissions in `dir`: a folder per learner holding, for each exercise among
-// `programs` it does, PROGRAM.c, PROGRAM.cpp, a folder PROGRAM or an executable PROGRAM.
-class_entries homework_submissions(const std::string& dir, const std::vector<std::string>& programs);
-
 // The processors this process may run on (as taskset or a container limits them).
 unsigned processors();
-
-// Writes `content` to `path` by a new file beside it renamed over it, so that a reader never sees
-// half a report. A symbolic link, or anything but a regular file, at `path` is refused, not
-// followed. Returns the error, or an empty string.
-std::string write_safely(const std::string& path, const std::string& content);
 
 struct class_options {
     std::string program;  // empty for a homework
