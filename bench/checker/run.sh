@@ -1,13 +1,16 @@
 #!/bin/sh
-# The checker's figures: one exercise's rows checked against its model program, and a class of
-# thirty submissions of one exercise, each timed a few times on two processors. Not a test: it
-# prints the figures beside their targets (one exercise within 2 s, thirty within 30 s).
+# The checker's figures: one exercise's rows checked against its model program, a class of
+# thirty submissions of one exercise, the same with two hostile submissions among them (a fork
+# bomb and an endless printer), and a homework of thirty learners by three exercises with the
+# same two, each timed a few times on two processors. Not a test: it prints the figures beside
+# their targets (one exercise within 2 s, thirty within 30 s, the homework within 90 s).
 #
 #   bench/checker/run.sh [BUILD_DIR] [EXERCISE]     (default: build five-number-sum)
 #
 # The class is made of copies of the plain-C submissions in the class report's test: most of
-# them pass, a few fail a row, as in a real class; none hangs, since a hang only measures the
-# time limit.
+# them pass, a few fail a row, as in a real class. The hostile class puts fork-bomb.c and
+# endless-printer.c beside them in place of two; the homework hands in power-loop and text-length
+# too, from the checker's plain-C fixtures.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,6 +19,7 @@ exercise=${2:-five-number-sum}
 command=$build/bin/console-exercises
 model=$build/bin/$exercise
 fixtures=$here/../../tools/console-exercises/tests/class
+solutions=$here/../../tools/console-exercises/tests/fixtures
 cpus=${CHECKER_BENCH_CPUS:-0,1}
 rounds=${CHECKER_BENCH_ROUNDS:-3}
 
@@ -38,6 +42,25 @@ while [ $i -le 30 ]; do
         cp "$fixtures/ada/main.c" "$work/class/$name.c"  # passes
     fi
     i=$((i + 1))
+done
+cp -r "$work/class" "$work/hostile"
+cp "$here/fork-bomb.c" "$work/hostile/learner29.c"
+cp "$here/endless-printer.c" "$work/hostile/learner30.c"
+mkdir "$work/homework"
+for file in "$work"/hostile/*.c; do
+    name=$(basename "$file" .c)
+    mkdir "$work/homework/$name"
+    cp "$file" "$work/homework/$name/five-number-sum.c"
+    case $name in
+    learner29 | learner30)
+        cp "$file" "$work/homework/$name/power-loop.c"
+        cp "$file" "$work/homework/$name/text-length.c"
+        ;;
+    *)
+        cp "$solutions/power-loop.c" "$work/homework/$name/power-loop.c"
+        cp "$solutions/text-length.c" "$work/homework/$name/text-length.c"
+        ;;
+    esac
 done
 
 # Wall time of one command in seconds, with its exit status left out: a class with failing
@@ -70,3 +93,5 @@ measure() {
 echo "console-exercises on processors $cpus, $rounds rounds, $(nproc --all) on the machine"
 measure "check $exercise (model, all rows)" 2 "$command" check "$exercise" "$model" --strict
 measure "check $exercise --class (30 submissions)" 30 "$command" check "$exercise" --class "$work/class"
+measure "check $exercise --class (30, 2 of them hostile)" 30 "$command" check "$exercise" --class "$work/hostile"
+measure "check --class homework (30 by 3, 2 hostile)" 90 "$command" check --class "$work/homework"

@@ -29,8 +29,8 @@ constexpr const char* usage =
     "       console-exercises show PROGRAM\n"
     "       console-exercises start PROGRAM [DIR]\n"
     "       console-exercises check PROGRAM [PATH] [--strict] [--group NAME] [--junit FILE] [--json]\n"
-    "       console-exercises check PROGRAM --class DIR [--html FILE] [--csv FILE] [--strict] [--group "
-    "NAME]\n"
+    "       console-exercises check [PROGRAM] --class DIR [--html FILE] [--csv FILE] [--junit FILE]\n"
+    "                               [--strict] [--group NAME]\n"
     "       console-exercises --help | --version\n";
 
 constexpr const char* help =
@@ -46,12 +46,16 @@ constexpr const char* help =
     "  --strict               every group decides the exit status, not only `exercise`\n"
     "  --group NAME           only the rows of one group, which then decide: exercise,\n"
     "                         turkish, \"bad input\"\n"
-    "  --junit FILE           also writes the result as JUnit XML\n"
+    "  --junit FILE           also writes the result as JUnit XML (with --class: a test suite\n"
+    "                         for each learner)\n"
     "  --json                 prints the result as JSON\n"
     "  --class DIR            checks every learner's submission in DIR (a folder, a .c or\n"
     "                         .cpp file or an executable each, named after the learner):\n"
     "                         a table of learners by rows, in Markdown\n"
-    "  --html FILE            with --class: also the table as a page, failed rows one click away\n"
+    "                         without PROGRAM, a homework: a folder for each learner holding\n"
+    "                         PROGRAM.c, PROGRAM.cpp or a folder PROGRAM for each exercise\n"
+    "  --html FILE            with --class: also the table as a page, failed rows one click away,\n"
+    "                         and beside it each learner's own check (FILE's name-LEARNER.txt)\n"
     "  --csv FILE             with --class: also the table for a spreadsheet\n"
     "Exit status: 0 when every deciding row passed, 1 when one failed, 2 when the check\n"
     "could not run (no program, a compile error), start found its folder holding something,\n"
@@ -212,15 +216,17 @@ struct check_options {
 
 int check_command(const exercises& data, const check_options& o)
 {
-    find_program(data, o.program);
+    if (!o.program.empty()) {
+        find_program(data, o.program);
+    }
     std::vector<row> rows;
     for (const row& r : data.rows) {
-        if (r.program == o.program && (o.group.empty() || group_name(r.group) == o.group)) {
+        if ((r.program == o.program || o.program.empty()) && (o.group.empty() || group_name(r.group) == o.group)) {
             rows.push_back(r);
         }
     }
     if (!o.class_dir.empty()) {
-        return class_report::class_command(rows, {o.program, o.class_dir, o.html, o.csv, o.strict},
+        return class_report::class_command(rows, {o.program, o.class_dir, o.html, o.csv, o.strict, o.junit},
                                            find_library(data), std::cout);
     }
     const std::string path = o.path.empty() ? "./" + o.program : o.path;
@@ -328,14 +334,15 @@ int run(const std::vector<std::string>& args)
         return start(load_data(), words[0], words.size() > 1 ? words[1] : "");
     }
     if (command == "check") {
-        expect_words(1, o.class_dir.empty() ? 2 : 1);
+        expect_words(o.class_dir.empty() ? 1 : 0, o.class_dir.empty() ? 2 : 1);
         if (o.class_dir.empty() && (!o.html.empty() || !o.csv.empty())) {
             throw refusal{"--html and --csv go with --class\n" + std::string(usage)};
         }
-        if (!o.class_dir.empty() && (o.json || !o.junit.empty())) {
-            throw refusal{"--class writes its report as Markdown, --html and --csv\n" + std::string(usage)};
+        if (!o.class_dir.empty() && o.json) {
+            throw refusal{"--class writes its report as Markdown, --html, --csv and --junit\n" +
+                          std::string(usage)};
         }
-        o.program = words[0];
+        o.program = words.empty() ? "" : words[0];
         o.path = words.size() > 1 ? words[1] : "";
         return check_command(load_data(), o);
     }
