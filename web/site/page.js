@@ -27,6 +27,12 @@ const texts = {
         failed: (name, what) => `${name} could not run: ${what}`,
         fallback: 'This page is not written in Turkish yet; here it is in English.',
         noPage: 'This program has no page.',
+        keep: 'Keep the site for offline use',
+        keeping: 'Keeping the site for offline use…',
+        kept: 'The site works offline in this browser.',
+        notKept: 'This browser does not keep the site for offline use.',
+        update: 'A new version of the site is ready.',
+        reload: 'Reload',
     },
     tr: {
         title: 'Konsol alıştırmaları',
@@ -50,6 +56,12 @@ const texts = {
         failed: (name, what) => `${name} çalıştırılamadı: ${what}`,
         fallback: 'Bu sayfa henüz Türkçe yazılmadı; İngilizcesi aşağıda.',
         noPage: 'Bu programın sayfası yok.',
+        keep: 'Siteyi çevrim dışı kullanım için sakla',
+        keeping: 'Site çevrim dışı kullanım için saklanıyor…',
+        kept: 'Site bu tarayıcıda çevrim dışı çalışır.',
+        notKept: 'Bu tarayıcı siteyi çevrim dışı kullanım için saklamıyor.',
+        update: 'Sitenin yeni bir sürümü hazır.',
+        reload: 'Yeniden yükle',
     },
 };
 
@@ -101,6 +113,7 @@ const abouts = new Map();     // program name -> its source and pages
 let current = null;           // the run in progress or the last one
 let status = null;            // what the status line says: [key, ...arguments]
 let runs = 0;                 // how many runs have started
+let offline = null;           // what the offline note says: its key in the texts
 
 // The program that the address names starts loading before the page is made, which takes a while.
 const named = decodeURIComponent(location.hash.slice(1));
@@ -252,14 +265,20 @@ async function run(name) {
         });
         // The source and the page once the program's prompt has been painted.
         requestAnimationFrame(() => setTimeout(() => showAbout(name)));
-        keepForOffline();
+        afterPrompt(keepForOffline);
     } catch (e) {
         if (!(e && e.name === 'ExitStatus')) {
             end(-1, 'failed', String(e));
         }
         showAbout(name);
-        keepForOffline();
+        afterPrompt(keepForOffline);
     }
+}
+
+// Runs `callback` once the page has shown the program's first prompt and has nothing else to do.
+function afterPrompt(callback) {
+    const later = window.requestIdleCallback || ((f) => setTimeout(f, 1000));
+    requestAnimationFrame(() => later(callback));
 }
 
 function list() {
@@ -312,6 +331,10 @@ function translate() {
     button.lang = language === 'en' ? 'tr' : 'en';
     button.setAttribute('aria-label', say().languageLabel);
     document.getElementById('again').textContent = say().again;
+    document.getElementById('offline').textContent = say().keep;
+    if (offline) {
+        document.getElementById('offline-note').textContent = say()[offline];
+    }
     list();
     if (status) {
         show(...status);
@@ -367,20 +390,49 @@ window.addEventListener('hashchange', fromAddress);
 fromAddress();
 
 // Once opened, the site works offline: the service worker keeps this build's files. It fetches
-// them all, so it starts only after the first program is running, or once the page has loaded
-// when it starts without one, and does not slow down what the learner waits for.
+// them all, so it starts only when the learner asks for it, once the first program is running, or
+// after the list has been open for a while with nothing to do: the first visit fetches what it shows
+// first. A site kept before is checked for a new build at once; when one has taken over, the learner
+// is told to reload.
+const offlineButton = document.getElementById('offline');
+const keptBefore = 'serviceWorker' in navigator && navigator.serviceWorker.controller !== null;
 let kept = false;
-function keepForOffline() {
-    if (!kept && 'serviceWorker' in navigator) {
-        kept = true;
-        navigator.serviceWorker.register('sw.js').catch(() => {});
-    }
+function showOffline(key) {
+    offline = key;
+    offlineButton.hidden = key !== 'keep';
+    const note = document.getElementById('offline-note');
+    note.hidden = key === 'keep';
+    note.textContent = say()[key];
 }
-window.addEventListener('load', () => {
-    if (!current) {
+function keepForOffline() {
+    if (kept || !('serviceWorker' in navigator)) {
+        return;
+    }
+    kept = true;
+    showOffline('keeping');
+    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready)
+        .then(() => showOffline('kept'), () => showOffline('notKept'));
+}
+if (!('serviceWorker' in navigator)) {
+    offlineButton.hidden = true;
+} else {
+    showOffline('keep');
+    offlineButton.addEventListener('click', keepForOffline);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (keptBefore) {
+            document.getElementById('update').hidden = false;
+        }
+    });
+    if (keptBefore) {
         keepForOffline();
     }
-});
+}
+document.getElementById('reload').addEventListener('click', () => location.reload());
+const idleAfter = 30000;  // milliseconds on the list before the site is kept in the background
+window.addEventListener('load', () => setTimeout(() => {
+    const later = window.requestIdleCallback || ((callback) => setTimeout(callback, 0));
+    later(keepForOffline);
+}, idleAfter));
 
 // For the browser tests.
 window.site = {

@@ -16,6 +16,7 @@
 // usage: node browser_test.js --site DIR --source DIR --dialogues FILE --modules DIR
 //                             (--chromium PATH | --firefox PATH)
 //                             [--screenshot FILE] [--only REGEX (of the rows' test names)]
+//                             [--cases REGEX (of the other cases' names)]
 'use strict';
 
 const fs = require('node:fs');
@@ -46,6 +47,7 @@ function serve(root) {
         '.wasm': 'application/wasm',
         '.json': 'application/json',
         '.svg': 'image/svg+xml',
+        '.webmanifest': 'application/manifest+json',
     };
     const server = http.createServer((request, response) => {
         if (server.offline) {
@@ -66,12 +68,16 @@ function serve(root) {
                 response.writeHead(404).end();
                 return;
             }
-            response.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream'});
+            // As a static host: the browser may keep each file for ten minutes without asking.
+            response.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream',
+                                     'cache-control': 'max-age=600'});
             response.end(data);
+            server.served.push({url: request.url, bytes: data.length});
         });
     });
     server.offline = false;
     server.missing = [];
+    server.served = [];
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -457,7 +463,7 @@ const checks = {
 
 // A fresh page of the site in its own browser context (no storage, no service worker shared with
 // the others), at `width` × `height`, with touch where asked, and `languages` as the browser's.
-async function freshPage(env, {width = 1280, height = 800, touch = false, languages = null} = {}) {
+async function freshPage(env, {width = 1280, height = 800, touch = false, languages = null, url = env.url} = {}) {
     const context = await env.browser.createBrowserContext();
     const page = await context.newPage();
     page.on('pageerror', (e) => env.errors.push(e.message));
@@ -468,7 +474,7 @@ async function freshPage(env, {width = 1280, height = 800, touch = false, langua
             Object.defineProperty(navigator, 'language', {get: () => list[0]});
         }, languages);
     }
-    await page.goto(env.url);
+    await page.goto(url);
     await page.waitForFunction(() => window.site !== undefined);
     return {page, close: () => context.close()};
 }
@@ -810,14 +816,14 @@ const pageCases = {
         }
     },
 
-    // Once opened, the site runs a program with the network gone, and a new build replaces it.
+    // Kept for offline use on request, the site runs a program with the network gone.
     async offline(env) {
         const {page, close} = await freshPage(env);
         try {
-            await page.evaluate(async () => {
-                await navigator.serviceWorker.ready;
-            });
+            await page.click('#offline');
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            await page.waitForFunction(() => !document.getElementById('offline-note').hidden &&
+                                             document.getElementById('offline').hidden);
             env.server.offline = true;
             await page.reload();
             await page.waitForFunction(() => window.site !== undefined);
@@ -831,6 +837,55 @@ const pageCases = {
         } finally {
             env.server.offline = false;
             await close();
+        }
+    },
+
+    // The first visit of the list fetches what the list shows, not the whole site for offline use.
+    async first_visit_fetches_the_list(env) {
+        env.server.served = [];
+        const {page, close} = await freshPage(env);
+        try {
+            await new Promise((resolve) => setTimeout(resolve, 5000));
+            const served = env.server.served;
+            const programs = served.filter((s) => s.url.startsWith('/programs/'));
+            const bytes = served.reduce((sum, s) => sum + s.bytes, 0);
+            const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+            return programs.length === 0 && !controlled ? null
+                : `within 5 s of the list: ${served.length} files, ${bytes} bytes, ` +
+                  `${programs.length} of them programs, a service worker: ${controlled}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // A new build of the site reaches a browser that kept the last one, though its HTTP cache
+    // still holds the last build's files: the page says that a new version is ready, and its
+    // reload shows it.
+    async redeploy(env) {
+        const root = fs.mkdtempSync(path.join(os.tmpdir(), 'redeployed-site-'));
+        fs.cpSync(env.site, root, {recursive: true});
+        const server = await serve(root);
+        const url = `http://127.0.0.1:${server.address().port}/`;
+        const {page, close} = await freshPage(env, {url});
+        try {
+            await page.click('#offline');
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            // A build with a change: another page, and so another version of the service worker.
+            const index = path.join(root, 'index.html');
+            fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<main', '<p id="rebuilt">2</p>\n<main'));
+            const worker = path.join(root, 'sw.js');
+            fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/console-exercises-(\w+)/, 'console-exercises-$1x'));
+            await page.reload();
+            await page.waitForFunction(() => window.site !== undefined);
+            await page.waitForFunction(() => !document.getElementById('update').hidden, {timeout: wait_limit});
+            await Promise.all([page.waitForNavigation(), page.click('#reload')]);
+            await page.waitForFunction(() => window.site !== undefined);
+            const rebuilt = await page.evaluate(() => document.getElementById('rebuilt') !== null);
+            return rebuilt ? null : 'the reload after the new version shows the old page';
+        } finally {
+            await close();
+            server.close();
+            fs.rmSync(root, {recursive: true, force: true});
         }
     },
 };
@@ -914,7 +969,8 @@ async function main() {
         console.log(`${passed} rows passed, ${failed} failed, ${skipped} skipped, ` +
                     `in ${((Date.now() - began) / 1000).toFixed(1)} s`);
 
-        for (const [name, check] of Object.entries(checks)) {
+        const cases = new RegExp(options.cases || '');
+        for (const [name, check] of Object.entries(checks).filter(([n]) => cases.test(n))) {
             let problem;
             try {
                 problem = await check(page);
@@ -925,9 +981,9 @@ async function main() {
             failed += problem ? 1 : 0;
         }
 
-        const env = {browser, url: `http://127.0.0.1:${server.address().port}/`, server,
+        const env = {browser, url: `http://127.0.0.1:${server.address().port}/`, server, site,
                      source: path.resolve(options.source), firefox: !!options.firefox, errors: pageErrors};
-        for (const [name, check] of Object.entries(pageCases)) {
+        for (const [name, check] of Object.entries(pageCases).filter(([n]) => cases.test(n))) {
             let problem;
             try {
                 problem = await check(env);
