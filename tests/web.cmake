@@ -3,7 +3,7 @@
 # sources, are typed row by row into the page's terminal, and the page's own cases run, in a
 # headless Chromium (test `browser`) and a headless Firefox ESR (test `browser-firefox`, through
 # WebDriver BiDi), which puppeteer-core (from npm, at the version web/test/package-lock.json pins)
-# drives.
+# drives; axe-core, pinned there too, judges the page's accessibility in both.
 find_program(NODE node REQUIRED)
 find_program(NPM npm REQUIRED)
 find_program(CHROMIUM NAMES chromium chromium-browser REQUIRED)
@@ -30,7 +30,7 @@ add_custom_command(OUTPUT ${puppeteer}
     COMMAND ${CMAKE_COMMAND} -E touch ${puppeteer}
     WORKING_DIRECTORY ${npm_dir}
     DEPENDS ${npm_source}/package.json ${npm_source}/package-lock.json
-    COMMENT "Installing puppeteer-core from npm"
+    COMMENT "Installing puppeteer-core and axe-core from npm"
     VERBATIM)
 add_custom_target(browser-test ALL DEPENDS ${dialogues} ${puppeteer})
 

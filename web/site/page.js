@@ -14,8 +14,14 @@ const texts = {
         language: 'Türkçe',
         languageLabel: 'Sayfayı Türkçe göster',
         reader: 'Screen reader mode',
-        wayOut: 'While the program runs, every key goes to it: press Escape, then Tab, to leave the ' +
-                'terminal. After it ends, Tab leaves it.',
+        wayOut: 'While the program runs, every key but Escape goes to it: press Escape, then Tab or ' +
+                'Shift-Tab, to leave the terminal. After it ends, Tab leaves it.',
+        touch: 'On a touch screen, touch the terminal for the keyboard; the buttons under it stop the ' +
+               'program (Ctrl-C), end its input (Ctrl-D) and run it again.',
+        programs: 'Programs',
+        back: '← All programs',
+        stop: 'Stop',
+        endOfInput: 'End of input',
         source: 'Source',
         again: 'Run it again',
         groups: {records: 'Records and unions', arrays: 'Arrays', text: 'Text', arithmetic: 'Arithmetic'},
@@ -43,8 +49,14 @@ const texts = {
         language: 'English',
         languageLabel: 'Show the page in English',
         reader: 'Ekran okuyucu kipi',
-        wayOut: 'Program çalışırken her tuş ona gider: terminalden çıkmak için Escape\'e, sonra ' +
-                'Tab\'a basın. Program bitince Tab terminalden çıkar.',
+        wayOut: 'Program çalışırken Escape dışında her tuş ona gider: terminalden çıkmak için ' +
+                'Escape\'e, sonra Tab\'a ya da Shift-Tab\'a basın. Program bitince Tab terminalden çıkar.',
+        touch: 'Dokunmatik ekranda klavye için terminale dokunun; altındaki düğmeler programı durdurur ' +
+               '(Ctrl-C), girdisini bitirir (Ctrl-D) ve yeniden çalıştırır.',
+        programs: 'Programlar',
+        back: '← Bütün programlar',
+        stop: 'Durdur',
+        endOfInput: 'Girdinin sonu',
         source: 'Kaynak kod',
         again: 'Yeniden çalıştır',
         groups: {records: 'Kayıtlar ve birlikler', arrays: 'Diziler', text: 'Metin', arithmetic: 'Aritmetik'},
@@ -150,37 +162,86 @@ function aboutOf(name) {
 function show(key, ...args) {
     status = [key, ...args];
     document.getElementById('status-text').textContent = say()[key](...args);
-    document.getElementById('again').hidden = !['stopped', 'ended', 'crashed', 'failed'].includes(key);
+    // Stop and End of input while the program runs; Run it again always.
+    const running = key === 'loading' || key === 'running';
+    const active = document.activeElement;
+    for (const id of ['stop', 'end-of-input']) {
+        const button = document.getElementById(id);
+        button.hidden = !running;
+        if (button === active && !running) {
+            document.getElementById('again').focus();  // not to the page's body
+        }
+    }
 }
 
-// The program's source files, one shown at a time, and its page in the page's language.
+// The page's title: the program's name, when one is chosen.
+function retitle() {
+    document.title = current && !document.getElementById('runner').hidden
+        ? `${current.name} · ${say().title}` : say().title;
+}
+
+// The program's source files, one shown at a time in the panel of its tab, and its page in the
+// page's language. What is shown already stays, so that the keyboard's place in it stays too.
 async function showAbout(name, file) {
     const files = document.getElementById('files');
-    const code = document.querySelector('#code code');
+    const code = document.getElementById('code');
     const article = document.getElementById('about');
     let about;
     try {
         about = await aboutOf(name);
     } catch (e) {
-        code.textContent = String(e);
+        code.firstChild.textContent = String(e);
         return;
     }
     if (!current || current.name !== name) {
         return;  // another program was chosen meanwhile
     }
-    const chosen = about.source.find((s) => s.file === file) || about.source[0];
-    files.replaceChildren(...about.source.map((source) => {
-        const tab = document.createElement('button');
-        tab.type = 'button';
-        tab.role = 'tab';
-        tab.textContent = source.file;
-        tab.setAttribute('aria-selected', String(source === chosen));
-        tab.addEventListener('click', () => showAbout(name, source.file));
-        return tab;
-    }));
-    code.innerHTML = chosen ? chosen.html : '';
+    const chosen = about.source.find((s) => s.file === file) ||
+                   about.source.find((s) => s.file === files.dataset.file && files.dataset.program === name) ||
+                   about.source[0];
+    if (files.dataset.program !== name) {
+        const hadFocus = files.contains(document.activeElement);
+        files.dataset.program = name;
+        files.replaceChildren(...about.source.map((source, i) => {
+            const tab = document.createElement('button');
+            tab.type = 'button';
+            tab.role = 'tab';
+            tab.id = `file-${i}`;
+            tab.setAttribute('aria-controls', 'code');
+            tab.textContent = source.file;
+            tab.addEventListener('click', () => showAbout(name, source.file));
+            return tab;
+        }));
+        if (hadFocus && files.firstChild) {
+            files.firstChild.focus();
+        }
+    }
+    for (const tab of files.children) {
+        const selected = chosen && tab.textContent === chosen.file;
+        tab.setAttribute('aria-selected', String(selected));
+        tab.tabIndex = selected ? 0 : -1;
+        if (selected) {
+            code.setAttribute('aria-labelledby', tab.id);
+        }
+    }
+    const shownFile = chosen ? `${name}/${chosen.file}` : '';
+    if (files.dataset.shown !== shownFile) {
+        files.dataset.shown = shownFile;
+        files.dataset.file = chosen ? chosen.file : '';
+        code.firstChild.innerHTML = chosen ? chosen.html : '';
+        code.scrollTop = 0;
+    }
+
+    if (article.dataset.shown === `${name}/${language}`) {
+        return;
+    }
+    const hadFocus = article.contains(document.activeElement) && document.activeElement !== article;
+    article.dataset.shown = `${name}/${language}`;
     const page = about.page[language];
     article.replaceChildren();
+    if (hadFocus) {
+        article.focus();
+    }
     if (!page) {
         article.textContent = say().noPage;
         return;
@@ -203,6 +264,20 @@ async function showAbout(name, file) {
         });
     }
 }
+
+// The file tabs with the arrow keys, Home and End: the tab reached is shown.
+document.getElementById('files').addEventListener('keydown', (event) => {
+    const tabs = Array.from(event.currentTarget.children);
+    const at = tabs.indexOf(document.activeElement);
+    const to = {ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: tabs.length - 1}[event.key];
+    if (at < 0 || to === undefined) {
+        return;
+    }
+    event.preventDefault();
+    const tab = tabs[(to + tabs.length) % tabs.length];
+    tab.focus();
+    tab.click();
+});
 
 async function run(name) {
     const entry = programs.find((p) => p.name === name);
@@ -232,6 +307,7 @@ async function run(name) {
     document.getElementById('what').textContent = entry.what;
     const runner = document.getElementById('runner');
     runner.hidden = false;
+    retitle();
     fit.fit();
     show('loading', name);
     // Keys typed from here on, while the program loads, wait for it in the line being edited.
@@ -322,7 +398,8 @@ function list() {
 // The page's own text in the current language.
 function translate() {
     document.documentElement.lang = language;
-    document.title = say().title;
+    retitle();
+    document.getElementById('programs').setAttribute('aria-label', say().programs);
     for (const node of document.querySelectorAll('[data-text]')) {
         node.textContent = say()[node.dataset.text];
     }
@@ -330,7 +407,6 @@ function translate() {
     button.textContent = say().language;
     button.lang = language === 'en' ? 'tr' : 'en';
     button.setAttribute('aria-label', say().languageLabel);
-    document.getElementById('again').textContent = say().again;
     document.getElementById('offline').textContent = say().keep;
     if (offline) {
         document.getElementById('offline-note').textContent = say()[offline];
@@ -348,22 +424,41 @@ function fromAddress() {
     const name = decodeURIComponent(location.hash.slice(1));
     if (programs.some((p) => p.name === name)) {
         run(name);
+    } else if (current) {
+        leave();
     }
 }
 
-// Keys in the terminal: all of them are the program's while it runs, but Tab right after Escape,
-// which leaves the terminal; once nothing runs, Tab and Shift-Tab leave it as anywhere else.
+// Back to the list: the program stops, and the keyboard is at its name in the list.
+function leave() {
+    const runner = document.getElementById('runner');
+    if (runner.hidden) {
+        return;
+    }
+    current.stop();
+    runner.hidden = true;
+    retitle();
+    const link = document.querySelector(`#programs a[href="#${current.name}"]`);
+    if (link) {
+        link.focus();
+    }
+}
+
+// Keys in the terminal: all of them are the program's while it runs, but Escape, the way out,
+// which never reaches the program, and Tab or Shift-Tab right after it, which leave the terminal;
+// a modifier pressed alone in between changes nothing. Once nothing runs, Tab and Shift-Tab leave
+// it as anywhere else.
 let escaped = false;
 term.attachCustomKeyEventHandler((event) => {
-    if (event.type !== 'keydown') {
+    if (event.type !== 'keydown' || ['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
         return true;
     }
     if (event.key === 'Tab' && (escaped || !tty.program)) {
         escaped = false;
         return false;  // the browser moves the focus
     }
-    escaped = event.key === 'Escape';
-    return true;
+    escaped = event.key === 'Escape' && tty.program !== null;
+    return !escaped;
 });
 
 translate();
@@ -374,6 +469,11 @@ new ResizeObserver(() => {
     }
 }).observe(document.getElementById('terminal'));
 document.getElementById('again').addEventListener('click', () => current && run(current.name));
+document.getElementById('stop').addEventListener('click', () => tty.interrupt());
+document.getElementById('end-of-input').addEventListener('click', () => tty.endOfInput());
+if (matchMedia('(any-pointer: coarse)').matches) {
+    document.getElementById('touch-hint').hidden = false;
+}
 document.getElementById('language').addEventListener('click', () => {
     language = language === 'en' ? 'tr' : 'en';
     store('language', language);

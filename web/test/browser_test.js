@@ -816,6 +816,212 @@ const pageCases = {
         }
     },
 
+    // On a touch screen, with no Ctrl key: Stop ends endless-sum, End of input hands over the line
+    // as Ctrl-D does, Run it again starts over while the program runs; a hint says so, and the
+    // keyboard never falls to the page's body when a button it was on goes.
+    async touch_buttons(env) {
+        const touch = !env.firefox;  // Firefox's WebDriver BiDi has no touch screen to emulate
+        const {page, close} = await freshPage(env, {width: 400, height: 800, touch});
+        const press = async (selector) => {
+            await page.$eval(selector, (e) => e.scrollIntoView({block: 'center'}));
+            await (touch ? page.tap(selector) : page.click(selector));
+        };
+        try {
+            const hint = await page.$eval('#touch-hint', (e) => !e.hidden);
+            if (touch && !hint) {
+                return 'no hint for a touch screen';
+            }
+            await page.evaluate(() => site.run('endless-sum'));
+            let now = await settle(page, 0);
+            const buttons = await page.$$eval('#controls button', (all) => all.filter((b) => !b.hidden).map((b) => b.id));
+            if (buttons.join(' ') !== 'stop end-of-input again') {
+                return `while endless-sum runs the buttons are ${buttons.join(', ')}`;
+            }
+            await press('#stop');
+            now = await state(page);
+            let where = await focused(page);
+            if (!now.ended || now.status !== 130 || !(await screen(page)).endsWith('^C') || where !== 'button#again') {
+                return `after Stop: status ${now.status}, the keyboard at ${where}`;
+            }
+            await page.evaluate(() => site.run('text-length'));
+            now = await settle(page, 0);
+            // The line as it is, then the end of input, as Ctrl-D twice.
+            await page.keyboard.type('abc');
+            await press('#end-of-input');
+            now = await settle(page, now.waits);
+            if (now.ended || now.waiting !== 'line') {
+                return 'End of input after a line ends text-length at once';
+            }
+            await press('#end-of-input');
+            now = await settle(page, now.waits);
+            let got = await screen(page);
+            if (!now.ended || now.status !== 0 || !got.endsWith('Length ofabc\n : 3')) {
+                return `after End of input, status ${now.status}, the terminal shows\n${indent(got)}`;
+            }
+            await page.evaluate(() => site.run('endless-sum'));
+            now = await settle(page, 0);
+            await page.keyboard.type('5');
+            await page.keyboard.press('Enter');
+            now = await settle(page, now.waits);
+            const runs = await page.evaluate(() => site.runs);
+            await press('#again');
+            await page.waitForFunction((before) => site.runs > before, {}, runs);
+            now = await settle(page, 0);
+            got = await screen(page);
+            return !now.ended && now.waiting === 'line' && !got.includes('5') ? null
+                : `Run it again while endless-sum runs shows\n${indent(got)}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // The keyboard's way out of a running program never reaches it: Escape at the key wait is not
+    // the key, and Escape then Shift-Tab leaves as Escape then Tab does. With Tab alone, and Escape
+    // before it at the terminal, the whole page is walked through without a trap.
+    async keyboard_way_out(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            await page.click('a[href="#word-initials"]');
+            let now = await settle(page, 0);
+            await page.keyboard.type('iki kelime');
+            await page.keyboard.press('Enter');
+            now = await settle(page, now.waits);
+            await page.keyboard.press('Escape');
+            await page.keyboard.down('Shift');
+            await page.keyboard.press('Tab');
+            await page.keyboard.up('Shift');
+            let where = await focused(page);
+            now = await state(page);
+            if (now.ended || now.waiting !== 'key' || where === 'terminal') {
+                return `Escape and Shift-Tab at the key wait: the program ended ${now.ended}, the keyboard at ${where}`;
+            }
+            await page.click('#terminal');
+            await page.keyboard.press('Escape');
+            now = await state(page);
+            if (now.ended) {
+                return 'Escape at the key wait ends word-initials';
+            }
+            await page.keyboard.press('k');
+            now = await settle(page, now.waits);
+            if (!now.ended || now.status !== 0) {
+                return 'the key after Escape does not end word-initials';
+            }
+            // The walk, with a program running.
+            await page.click('#again');
+            await settle(page, 0);
+            await page.waitForFunction(() => document.querySelector('#about a'));
+            await page.focus('#language');
+            const seen = [];
+            for (let i = 0; i < 200; i++) {
+                where = await focused(page);
+                if (where === 'terminal') {
+                    await page.keyboard.press('Escape');
+                }
+                await page.keyboard.press('Tab');
+                const next = await focused(page);
+                seen.push(next);
+                if (next === 'body' || next === 'nothing' || next === 'button#language') {
+                    break;
+                }
+            }
+            const article = await page.evaluate(() => document.activeElement.closest('#about') !== null ||
+                                                      document.activeElement === document.body);
+            return seen.includes('terminal') && seen.includes('pre#code') && seen.length < 200 && article ? null
+                : `Tab from the top walks through ${seen.slice(-8).join(', ')} (${seen.length} stops)`;
+        } finally {
+            await close();
+        }
+    },
+
+    // The file tabs are tabs: one stop for the keyboard, the arrow keys, Home and End move between
+    // them and show their file in the panel. A rebuilt tab list or page leaves the keyboard where
+    // it was: on a link to a file in the page, on a tab when the language changes.
+    async file_tabs(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            await page.click('a[href="#grade-card"]');
+            await settle(page, 0);
+            await page.waitForFunction(() => document.querySelectorAll('#files [role=tab]').length === 2);
+            const tabs = () => page.$$eval('#files [role=tab]', (all) => all.map((t) =>
+                `${t.textContent}:${t.getAttribute('aria-selected')}:${t.tabIndex}`).join(' '));
+            await page.focus('#files [aria-selected=true]');
+            await page.keyboard.press('ArrowRight');
+            let where = await page.evaluate(() => document.activeElement.textContent);
+            let got = await tabs();
+            const panel = await page.$eval('#code', (e) => ({
+                label: document.getElementById(e.getAttribute('aria-labelledby')).textContent,
+                weighted: e.textContent.includes('weighted'), role: e.getAttribute('role')}));
+            if (where !== 'weighted.hpp' || got !== 'main.cpp:false:-1 weighted.hpp:true:0' ||
+                panel.label !== 'weighted.hpp' || panel.role !== 'tabpanel') {
+                return `ArrowRight: the keyboard at ${where}, tabs ${got}, panel ${JSON.stringify(panel)}`;
+            }
+            await page.keyboard.press('Home');
+            got = await tabs();
+            if (got !== 'main.cpp:true:0 weighted.hpp:false:-1') {
+                return `Home: tabs ${got}`;
+            }
+            await page.keyboard.press('ArrowLeft');
+            if ((got = await tabs()) !== 'main.cpp:false:-1 weighted.hpp:true:0') {
+                return `ArrowLeft from the first: tabs ${got}`;
+            }
+            const link = '#about a[data-source]';
+            if (await page.$(link)) {
+                await page.focus(link);
+                await page.keyboard.press('Enter');
+                await page.waitForFunction(() => document.getElementById('code').textContent.length > 0);
+                where = await focused(page);
+                if (where === 'body') {
+                    return 'a link to a file in the page leaves the keyboard on the body';
+                }
+            }
+            await page.focus('#files [aria-selected=true]');
+            await page.evaluate(() => document.getElementById('language').click());
+            await page.waitForFunction(() => document.documentElement.lang === 'tr');
+            where = await focused(page);
+            return where.startsWith('button#file-') && (await page.evaluate(() => document.activeElement.role)) === 'tab'
+                ? null : `a tab after the language changed: the keyboard at ${where}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // Near the terminal, a way back to the list; the title names the program; the list's links are
+    // 24 px tall at least; the site has a manifest to install it by.
+    async back_title_manifest(env) {
+        const {page, close} = await freshPage(env, {width: 400, height: 800});
+        try {
+            const small = await page.$$eval('nav a', (all) => all.filter((a) => a.getBoundingClientRect().height < 24)
+                .map((a) => a.textContent));
+            if (small.length) {
+                return `links under 24 px tall: ${small.join(', ')}`;
+            }
+            await page.click('a[href="#text-length"]');
+            await settle(page, 0);
+            let title = await page.title();
+            if (!title.startsWith('text-length') || !(await inView(page, '#back'))) {
+                return `the title is ${title}; the way back is in view: ${await inView(page, '#back')}`;
+            }
+            await page.click('#back');
+            await page.waitForFunction(() => document.getElementById('runner').hidden);
+            const now = await state(page);
+            title = await page.title();
+            const where = await focused(page);
+            if (!now.ended || title !== 'Console exercises' || where !== 'a#text-length') {
+                return `back in the list: the program ended ${now.ended}, the title ${title}, the keyboard at ${where}`;
+            }
+            const manifest = await page.evaluate(async () => {
+                const link = document.querySelector('link[rel=manifest]');
+                const response = await fetch(link.href);
+                return {type: response.headers.get('content-type'), body: await response.json()};
+            });
+            const m = manifest.body;
+            return m.name && m.start_url && m.display === 'standalone' && m.icons && m.icons.length > 0 ? null
+                : `the manifest is ${JSON.stringify(manifest)}`;
+        } finally {
+            await close();
+        }
+    },
+
     // Kept for offline use on request, the site runs a program with the network gone.
     async offline(env) {
         const {page, close} = await freshPage(env);
@@ -889,6 +1095,56 @@ const pageCases = {
         }
     },
 };
+
+// The page's accessibility as axe-core judges it by WCAG 2.1 AA and the 2.2 size of targets, in
+// the list, with a program running and after its end, in both languages at a desktop's width and a
+// phone's.
+async function accessibility(env) {
+    const axe = fs.readFileSync(path.join(options.modules, 'axe-core/axe.min.js'), 'utf8');
+    const problems = [];
+    for (const [width, height] of [[1280, 800], [400, 800]]) {
+        for (const languages of [['en-GB', 'en'], ['tr-TR', 'tr']]) {
+            const {page, close} = await freshPage(env, {width, height, languages});
+            try {
+                await page.evaluate(axe);
+                const judge = async (where) => {
+                    // The standard's rules, and the landmarks that the list and the README pages had not.
+                    const found = await page.evaluate(async () => {
+                        const violations = [];
+                        for (const runOnly of [
+                            {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']},
+                            {type: 'rule', values: ['region', 'landmark-one-main']},
+                        ]) {
+                            violations.push(...(await window.axe.run(document, {runOnly})).violations);
+                        }
+                        return violations.map((v) => `${v.id} (${v.help}): ` +
+                                                     v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '));
+                    });
+                    for (const violation of found) {
+                        problems.push(`${width} px, ${languages[1]}, ${where}: ${violation}`);
+                    }
+                };
+                await judge('the list');
+                await page.click('a[href="#word-initials"]');
+                let now = await settle(page, 0);
+                await page.waitForFunction(() => document.querySelector('#about > div'));
+                await judge('a running program');
+                await page.keyboard.type('iki kelime');
+                await page.keyboard.press('Enter');
+                now = await settle(page, now.waits);
+                await page.keyboard.press('k');
+                now = await settle(page, now.waits);
+                await judge('an ended program');
+                await page.goto(`${env.url}about/README.${languages[1]}.html`);
+                await page.evaluate(axe);
+                await judge('the pages\' README');
+            } finally {
+                await close();
+            }
+        }
+    }
+    return problems.length ? problems.join('\n') : null;
+}
 
 async function main() {
     const rows = JSON.parse(fs.readFileSync(options.dialogues, 'latin1'));
@@ -991,6 +1247,16 @@ async function main() {
                 problem = String(e);
             }
             console.log(problem ? `FAIL ${name}\n${problem}` : `pass ${name}`);
+            failed += problem ? 1 : 0;
+        }
+        if (cases.test('accessibility')) {
+            let problem;
+            try {
+                problem = await accessibility(env);
+            } catch (e) {
+                problem = String(e);
+            }
+            console.log(problem ? `FAIL accessibility\n${problem}` : 'pass accessibility');
             failed += problem ? 1 : 0;
         }
         for (const url of server.missing) {
