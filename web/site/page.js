@@ -22,6 +22,14 @@ const texts = {
         back: '← All programs',
         stop: 'Stop',
         endOfInput: 'End of input',
+        solution: 'Your solution',
+        solutionHint: 'Write your own main.cpp for this exercise here: the browser keeps it for each ' +
+                      'exercise. Download it to build and check it with console-exercises.',
+        write: 'Write your own solution',
+        empty: 'Back to an empty main',
+        download: 'Download main.cpp',
+        editorLabel: (name) => `Your solution of ${name}, main.cpp`,
+        emptyAsk: 'Replace your solution with an empty main?',
         source: 'Source',
         again: 'Run it again',
         groups: {records: 'Records and unions', arrays: 'Arrays', text: 'Text', arithmetic: 'Arithmetic'},
@@ -57,6 +65,14 @@ const texts = {
         back: '← Bütün programlar',
         stop: 'Durdur',
         endOfInput: 'Girdinin sonu',
+        solution: 'Sizin çözümünüz',
+        solutionHint: 'Bu alıştırma için kendi main.cpp dosyanızı burada yazın: tarayıcı her alıştırma ' +
+                      'için saklar. console-exercises ile derleyip denetlemek için indirin.',
+        write: 'Kendi çözümünüzü yazın',
+        empty: 'Boş bir main\'e dön',
+        download: 'main.cpp\'yi indir',
+        editorLabel: (name) => `${name} için çözümünüz, main.cpp`,
+        emptyAsk: 'Çözümünüz boş bir main ile değiştirilsin mi?',
         source: 'Kaynak kod',
         again: 'Yeniden çalıştır',
         groups: {records: 'Kayıtlar ve birlikler', arrays: 'Diziler', text: 'Metin', arithmetic: 'Aritmetik'},
@@ -265,6 +281,67 @@ async function showAbout(name, file) {
     }
 }
 
+// The learner's own solution of the exercise shown, in the editor, which loads when first opened.
+// It starts as `console-exercises start` starts one, and the browser keeps it for each exercise.
+let editor = null;     // the editor, once loaded
+let editorFor = null;  // the exercise whose solution it holds
+
+function emptySolution(name) {
+    const entry = programs.find((p) => p.name === name);
+    return `// ${name}: ${entry.what}\n// The exercise is ${name}.md beside this file. Check your solution with\n` +
+           `//     console-exercises check ${name} ${name}\n#include "console.hpp"\n\nint main()\n{\n}\n`;
+}
+
+function solutionOf(name) {
+    return stored(`solution:${name}`) || emptySolution(name);
+}
+
+async function openEditor() {
+    const name = current.name;
+    const {editor: make} = await import('./editor/editor.js');
+    if (!editor) {
+        editor = make(document.getElementById('editor'), solutionOf(name), say().editorLabel(name),
+                      (text) => editorFor && store(`solution:${editorFor}`, text));
+        editorFor = name;
+    }
+    showEditor(name);
+    editor.view.focus();
+}
+
+// The editor, if open, holds the solution of `name`.
+function showEditor(name) {
+    const open = editor !== null;
+    document.getElementById('write').parentElement.hidden = open;
+    document.getElementById('editor').hidden = !open;
+    document.getElementById('editor-controls').hidden = !open;
+    if (open && editorFor !== name) {
+        editorFor = null;  // what replaces the text is not a change to keep
+        editor.set(solutionOf(name), say().editorLabel(name));
+        editorFor = name;
+    }
+}
+
+document.getElementById('write').addEventListener('click', () => {
+    const button = document.getElementById('write');
+    openEditor().catch((e) => {
+        button.parentElement.hidden = false;
+        button.textContent = `${say().write}: ${e}`;
+    });
+});
+document.getElementById('empty').addEventListener('click', () => {
+    if (editor && confirm(say().emptyAsk)) {
+        editor.set(emptySolution(editorFor), say().editorLabel(editorFor));
+        editor.view.focus();
+    }
+});
+document.getElementById('download').addEventListener('click', () => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([editor.text], {type: 'text/x-c++src'}));
+    link.download = 'main.cpp';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
+
 // The file tabs with the arrow keys, Home and End: the tab reached is shown.
 document.getElementById('files').addEventListener('keydown', (event) => {
     const tabs = Array.from(event.currentTarget.children);
@@ -308,6 +385,7 @@ async function run(name) {
     const runner = document.getElementById('runner');
     runner.hidden = false;
     retitle();
+    showEditor(name);
     fit.fit();
     show('loading', name);
     // Keys typed from here on, while the program loads, wait for it in the line being edited.
@@ -538,6 +616,7 @@ window.addEventListener('load', () => setTimeout(() => {
 window.site = {
     term, tty, run, fit,
     current: () => current,
+    solution: () => editor && editor.text,
     get runs() {
         return runs;
     },

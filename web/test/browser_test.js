@@ -1022,6 +1022,81 @@ const pageCases = {
         }
     },
 
+    // The learner's own solution: the editor loads only when asked for, starts from the empty
+    // main that `start` writes, highlights C++, is kept for each exercise across a reload, goes
+    // back to empty, and downloads as main.cpp; Tab leaves it.
+    async solution_editor(env) {
+        const {page, close} = await freshPage(env);
+        page.on('dialog', (dialog) => dialog.accept());
+        const text = () => page.evaluate(() => site.solution());
+        const open = async (name) => {
+            await page.evaluate((n) => {
+                location.hash = n;
+            }, name);
+            await settle(page, 0);
+            if (await page.$eval('#write', (e) => !e.parentElement.hidden)) {
+                await page.click('#write');
+            }
+            await page.waitForSelector('#editor .cm-content');
+        };
+        try {
+            await page.click('a[href="#text-length"]');
+            await settle(page, 0);
+            // What the page itself loaded (the service worker keeps the editor too, for offline use).
+            const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+            if (loaded.some((url) => url.includes('/editor/'))) {
+                return 'the editor loads before it is asked for';
+            }
+            await open('text-length');
+            const empty = `// text-length: ${await page.evaluate(() => programs.find((p) => p.name === 'text-length').what)}\n` +
+                          '// The exercise is text-length.md beside this file. Check your solution with\n' +
+                          '//     console-exercises check text-length text-length\n#include "console.hpp"\n\n' +
+                          'int main()\n{\n}\n';
+            let got = await text();
+            const highlighted = await page.$$eval('#editor .cm-line span', (all) => all.length);
+            if (got !== empty || highlighted === 0) {
+                return `the editor starts with\n${indent(got)}\n(${highlighted} highlighted spans)`;
+            }
+            await page.keyboard.down('Control');
+            await page.keyboard.press('End');
+            await page.keyboard.up('Control');
+            await page.keyboard.type('// mine');
+            await page.keyboard.press('Tab');
+            let where = await page.evaluate(() => document.activeElement.closest('#editor') ? 'editor' : document.activeElement.id);
+            if (where === 'editor') {
+                return 'Tab does not leave the editor';
+            }
+            await open('grade-card');
+            if ((got = await text()).includes('// mine') || !got.startsWith('// grade-card:')) {
+                return `grade-card's solution is\n${indent(got)}`;
+            }
+            await page.reload();
+            await page.waitForFunction(() => window.site !== undefined);
+            await open('text-length');
+            if (!(got = await text()).endsWith('}\n// mine')) {
+                return `after a reload, the solution is\n${indent(got)}`;
+            }
+            const downloaded = await page.evaluate(async () => {
+                let link = null;
+                const click = HTMLAnchorElement.prototype.click;
+                HTMLAnchorElement.prototype.click = function() {
+                    link = this;
+                };
+                document.getElementById('download').click();
+                HTMLAnchorElement.prototype.click = click;
+                return {name: link.download, text: await (await fetch(link.href)).text()};
+            });
+            if (downloaded.name !== 'main.cpp' || !downloaded.text.endsWith('// mine')) {
+                return `the download is ${JSON.stringify(downloaded)}`;
+            }
+            await page.click('#empty');
+            got = await text();
+            return got === empty ? null : `back to empty, the editor holds\n${indent(got)}`;
+        } finally {
+            await close();
+        }
+    },
+
     // Kept for offline use on request, the site runs a program with the network gone.
     async offline(env) {
         const {page, close} = await freshPage(env);
@@ -1097,8 +1172,8 @@ const pageCases = {
 };
 
 // The page's accessibility as axe-core judges it by WCAG 2.1 AA and the 2.2 size of targets, in
-// the list, with a program running and after its end, in both languages at a desktop's width and a
-// phone's.
+// the list, with a program running and after its end, with the editor open, and the README pages,
+// in both languages at a desktop's width and a phone's.
 async function accessibility(env) {
     const axe = fs.readFileSync(path.join(options.modules, 'axe-core/axe.min.js'), 'utf8');
     const problems = [];
@@ -1135,6 +1210,9 @@ async function accessibility(env) {
                 await page.keyboard.press('k');
                 now = await settle(page, now.waits);
                 await judge('an ended program');
+                await page.click('#write');
+                await page.waitForSelector('#editor .cm-content');
+                await judge('the editor of a solution');
                 await page.goto(`${env.url}about/README.${languages[1]}.html`);
                 await page.evaluate(axe);
                 await judge('the pages\' README');
