@@ -1,21 +1,16 @@
-// The web page in a real browser: every row of the dialogue tables, typed into the page's terminal
-// in headless Chromium, and the line editing, the key wait, type-ahead and Ctrl-C on their own.
+// The web page in a real browser: every row of the data file that console-exercises checks with,
+// typed into the page's terminal in headless Chromium or Firefox ESR, and the line editing, the key
+// wait, type-ahead, Ctrl-C and the page itself on their own.
 //
-// A row's script is typed a line at a time, each when the program waits for it, followed by Enter
-// (a last line without a line break by Ctrl-D, which hands it over as it is); when the script is
-// used up, Ctrl-D at the start of a line ends the input; a key wait gets one key. What the terminal
-// then shows is compared with the row's output as a terminal shows it: the row's standard output
-// and standard error, in the pieces that the program wrote between its waits (the page records
-// how many bytes of each it wrote, and in which order), with the echo of each typed line at the
-// wait it answered, shown on a second terminal of the same size. As on any terminal, a diagnostic
-// starts on a line of its own where the cursor stood inside a line, output after a line that the
-// user ended with Ctrl-D starts on a line of its own, and a program whose last output or echo left
-// the cursor inside a line has that line ended as it exits: these line breaks are the library's,
-// beyond the table's bytes, and the cursor's place is compared too.
+// A row gives the screen a person sees before each line or key typed, and at the end: each line is
+// typed when the program waits for it and entered with Enter (a line without a line break is typed
+// and left for the end of input after it), the end of input is Ctrl-D, a key one key; before each
+// step, and at the end, the terminal must show the row's screen, and the program must end with the
+// row's status.
 //
-// usage: node browser_test.js --site DIR --source DIR --dialogues FILE --modules DIR
+// usage: node browser_test.js --site DIR --source DIR --rows FILE --modules DIR
 //                             (--chromium PATH | --firefox PATH)
-//                             [--screenshot FILE] [--only REGEX (of the rows' test names)]
+//                             [--screenshot FILE] [--only REGEX (of the rows' program/name)]
 //                             [--cases REGEX (of the other cases' names)]
 'use strict';
 
@@ -28,7 +23,7 @@ const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
     options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
-for (const required of ['site', 'source', 'dialogues', 'modules', options.firefox ? 'firefox' : 'chromium']) {
+for (const required of ['site', 'source', 'rows', 'modules', options.firefox ? 'firefox' : 'chromium']) {
     if (!options[required]) {
         console.error(`browser_test.js: --${required} is missing`);
         process.exit(2);
@@ -79,41 +74,6 @@ function serve(root) {
     server.missing = [];
     server.served = [];
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// A byte string of the JSON tables (one character per byte) as bytes.
-function bytes(text) {
-    return Buffer.from(text, 'latin1');
-}
-
-// Why a row cannot be typed on a terminal, or null.
-function untypable(row, runnable) {
-    if (!runnable.has(row.program)) {
-        return `${row.program} is not on the page`;
-    }
-    const input = bytes(row.input);
-    try {
-        new TextDecoder('utf-8', {fatal: true}).decode(input);
-    } catch {
-        return 'its input is not UTF-8, and a terminal types characters';
-    }
-    if (/[\x00-\x08\x0b-\x1f\x7f]/.test(row.input)) {
-        return 'its input holds control characters, which a terminal takes as editing keys';
-    }
-    return null;
-}
-
-// The script as typed: its lines, each entered with Enter, or with Ctrl-D when it has no line
-// break.
-function typedLines(row) {
-    const text = bytes(row.input).toString('utf8');
-    const lines = text.split('\n');
-    const last = lines.pop();
-    const typed = lines.map((line) => ({text: line, end: 'Enter'}));
-    if (last !== '') {
-        typed.push({text: last, end: 'Ctrl-D'});
-    }
-    return typed;
 }
 
 async function ctrl(page, key) {
@@ -207,98 +167,97 @@ function shown(page, stream) {
     }, Array.from(stream), screenText);
 }
 
-// Bytes with their line breaks as a terminal writes them.
-function onScreen(data) {
-    return Buffer.from(data.toString('latin1').replace(/\n/g, '\r\n'), 'latin1');
+// The rows of the data file that the command checks with (its "rows" array): each gives the
+// screen a person sees before each line or key it types, and at the end. Only this loader knows
+// the file's place and form.
+function loadRows(file) {
+    return JSON.parse(fs.readFileSync(file, 'utf8')).rows.map((row) => ({...row, test: `${row.program}/${row.name}`}));
 }
 
-// Runs one row; returns null when it passes, or what went wrong.
-async function runRow(page, row) {
-    const lines = typedLines(row);
-    const echoes = [];  // what each answered wait echoes
-    let now = await start(page, row.program);
-    while (!now.ended) {
-        if (now.waiting === 'key') {
-            await page.keyboard.press('k');
-            echoes.push('');
-        } else if (lines.length === 0) {
-            await ctrl(page, 'd');
-            echoes.push('');
+// The terminal's text up to the cursor's line, blanks at the ends of lines dropped: a screen as the
+// rows give it, which ends with a line break where the cursor stands at the start of a line.
+const cursorText = `(term) => {
+    const buffer = term.buffer.active;
+    const end = buffer.baseY + buffer.cursorY;
+    const lines = [];
+    for (let i = 0; i <= end; i++) {
+        const line = buffer.getLine(i);
+        const text = line.translateToString(true);
+        if (line.isWrapped && lines.length > 0) {
+            lines[lines.length - 1] += text;
         } else {
-            const line = lines.shift();
-            await page.keyboard.type(line.text);
-            if (line.end === 'Enter') {
-                await page.keyboard.press('Enter');
-                echoes.push(line.text + '\r\n');
-            } else {
-                await ctrl(page, 'd');
-                echoes.push(line.text);
-            }
+            lines.push(text);
+        }
+    }
+    return lines.map((l) => l.replace(/ +$/, '')).join('\\n');
+}`;
+
+// A row's screen as the terminal shows it: a NUL shows as nothing, a Tab moves to the next eighth
+// column, and the blanks at the end of a line are not seen.
+function blanksDropped(text) {
+    return text.replace(/\x00/g, '').split('\n').map((line) => {
+        let shown = '';
+        for (const character of line) {
+            shown += character === '\t' ? ' '.repeat(8 - (shown.length % 8)) : character;
+        }
+        return shown.replace(/ +$/, '');
+    }).join('\n');
+}
+
+// Why a row of the data file cannot be typed on the page's terminal, or null.
+function untypable(row, runnable) {
+    if (!runnable.has(row.program)) {
+        return `${row.program} is not on the page`;
+    }
+    if (row.program === 'random-largest') {
+        return 'its numbers come from the C library\'s rand, which is another on the page';
+    }
+    for (const step of row.steps) {
+        if (step.kind === 'line' && /[\x00-\x08\x0b-\x1f\x7f]/.test(step.text)) {
+            return 'a line holds control characters, which a terminal takes as editing keys';
+        }
+    }
+    return null;
+}
+
+// Runs a row of the data file: before each step the terminal must show the step's screen, and at
+// the end the row's screen and status. Returns null when it passes, or what went wrong.
+async function runRow(page, row) {
+    const problems = [];
+    const compare = async (what, want) => {
+        const got = await page.evaluate(`(${cursorText})(site.term)`);
+        if (got !== blanksDropped(want)) {
+            problems.push(`${what}, the terminal shows\n${indent(got)}\nwhere the row has\n${indent(blanksDropped(want))}`);
+        }
+    };
+    let now = await start(page, row.program);
+    for (const [i, step] of row.steps.entries()) {
+        if (now.ended) {
+            problems.push(`the program ended before step ${i + 1}`);
+            break;
+        }
+        await compare(`before step ${i + 1}`, step.before);
+        if (step.kind === 'key') {
+            await page.keyboard.sendCharacter(step.text);
+        } else if (step.kind === 'line' && !step.text.endsWith('\n')) {
+            // Typed, not handed over: the next step's end of input does that.
+            await page.keyboard.type(step.text);
+            continue;
+        } else if (step.kind === 'line') {
+            await page.keyboard.type(step.text.slice(0, -1));
+            await page.keyboard.press('Enter');
+        } else {
+            await ctrl(page, 'd');
         }
         now = await settle(page, now.waits);
     }
-
-    // The row's output and error in the pieces the program wrote them, and the echoes, following
-    // whether the cursor stands inside a line: after output or an echo that did not end one.
-    const output = bytes(row.output);
-    const error = bytes(row.error);
-    let out = 0;
-    let err = 0;
-    let answered = 0;
-    let written = 0;   // bytes the page got on standard output
-    let diagnosed = 0; // and on standard error
-    let breaks = 0;    // line breaks that diagnostics start with
-    let outBreaks = 0; // and output after a line the user ended with Ctrl-D
-    let inside = false;
-    let typedOpen = false;  // the cursor stands after such a line's echo
-    const pieces = [];
-    for (const event of now.transcript) {
-        if (event.out !== undefined) {
-            const needed = typedOpen ? 1 : 0;
-            const piece = output.subarray(out, out + event.out - needed);
-            pieces.push(Buffer.from(needed ? '\r\n' : ''), onScreen(piece));
-            out += piece.length;
-            written += event.out;
-            outBreaks += needed;
-            typedOpen = false;
-            inside = piece.length > 0 ? piece[piece.length - 1] !== 10 : inside && !needed;
-        } else if (event.err !== undefined) {
-            // Diagnostics that follow each other come as one piece; only the first can need the
-            // line break, as each ends its line.
-            const needed = inside ? 1 : 0;
-            const piece = error.subarray(err, err + event.err - needed);
-            pieces.push(Buffer.from(needed ? '\r\n' : ''), onScreen(piece));
-            err += piece.length;
-            diagnosed += event.err;
-            breaks += needed;
-            inside = false;
-            typedOpen = false;
-        } else {
-            const echo = echoes[answered++] || '';
-            pieces.push(Buffer.from(echo, 'utf8'));
-            inside = echo === '' ? inside : !echo.endsWith('\n');
-            typedOpen = echo === '' ? typedOpen : inside;
+    if (!now.ended) {
+        problems.push('the program still waits after the last step');
+    } else {
+        await compare('at the end', row.screen);
+        if (now.status !== row.status) {
+            problems.push(`ended with status ${now.status} where the row has ${row.status}`);
         }
-    }
-    const ending = inside ? 1 : 0;  // the line end at exit
-    pieces.push(Buffer.from(ending ? '\r\n' : ''));
-    const problems = [];
-    if (out !== output.length || written !== out + ending + outBreaks) {
-        problems.push(`wrote ${written} bytes of output where the table has ${output.length}` +
-                      (ending ? ', and the line end at exit one more' : '') +
-                      (outBreaks ? `, and the line breaks after lines ended by Ctrl-D ${outBreaks} more` : ''));
-    }
-    if (err !== error.length || diagnosed !== err + breaks) {
-        problems.push(`wrote ${diagnosed} bytes to standard error where the table has ${error.length}` +
-                      (breaks ? `, and the line breaks before diagnostics ${breaks} more` : ''));
-    }
-    if (now.status !== row.status) {
-        problems.push(`ended with status ${now.status} where the table has ${row.status}`);
-    }
-    const expected = await shown(page, Buffer.concat(pieces));
-    const got = await screen(page, true);
-    if (got !== expected) {
-        problems.push(`the terminal shows\n${indent(got)}\nwhere it should show\n${indent(expected)}`);
     }
     return problems.length === 0 ? null : problems.join('\n');
 }
@@ -1225,7 +1184,7 @@ async function accessibility(env) {
 }
 
 async function main() {
-    const rows = JSON.parse(fs.readFileSync(options.dialogues, 'latin1'));
+    const rows = loadRows(options.rows);
     const site = path.resolve(options.site);
     const server = await serve(site);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'browser-test-'));
