@@ -496,6 +496,9 @@ function translate() {
     if (current) {
         showAbout(current.name);
     }
+    if (editor) {
+        editor.view.contentDOM.setAttribute('aria-label', say().editorLabel(editorFor));
+    }
 }
 
 function fromAddress() {
