@@ -30,7 +30,8 @@ function escape(text) {
 
 // A Markdown converter for the pages in `language`: links to a program's page run that program,
 // links to its source show that file beside the terminal, and links to the pages' README go to
-// its page in the same language. A transcript shows what is typed (`«...»`) as keys.
+// its page in the same language. A transcript shows what is typed (`«...»`) as keys. Blocks of code
+// take the keyboard's focus, so that the arrow keys scroll one that is wider than the window.
 function converter(language) {
     const marked = new Marked({gfm: true});
     marked.use({
@@ -56,12 +57,12 @@ function converter(language) {
                 if (lang === 'transcript') {
                     const shown = escape(text).replace(/«([^»]*)»/g, '<kbd>$1</kbd>')
                         .replace(/‹([^›]*)›/g, '<kbd class="key">$1</kbd>');
-                    return `<pre class="transcript">${shown}</pre>\n`;
+                    return `<pre class="transcript" tabindex="0">${shown}</pre>\n`;
                 }
                 if (lang === 'cpp' || lang === 'c++') {
-                    return `<pre><code class="hljs">${hljs.highlight(text, {language: 'cpp'}).value}</code></pre>\n`;
+                    return `<pre tabindex="0"><code class="hljs">${hljs.highlight(text, {language: 'cpp'}).value}</code></pre>\n`;
                 }
-                return `<pre><code>${escape(text)}</code></pre>\n`;
+                return `<pre tabindex="0"><code>${escape(text)}</code></pre>\n`;
             },
         },
     });
@@ -119,8 +120,8 @@ for (const language of languages) {
                      '<meta name="viewport" content="width=device-width, initial-scale=1">\n' +
                      `<title>${title}</title>\n<link rel="icon" href="../favicon.svg">\n` +
                      '<link rel="stylesheet" href="../style.css">\n</head>\n<body class="about">\n' +
-                     `<p><a href="../index.html">${title}</a></p>\n` +
-                     convert[language].parse(fs.readFileSync(file, 'utf8')) + '</body>\n</html>\n');
+                     `<header><p><a href="../index.html">${title}</a></p></header>\n<main>\n` +
+                     convert[language].parse(fs.readFileSync(file, 'utf8')) + '</main>\n</body>\n</html>\n');
 }
 
 fs.writeFileSync(path.join(site, 'programs.js'),

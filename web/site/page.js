@@ -14,8 +14,22 @@ const texts = {
         language: 'Türkçe',
         languageLabel: 'Sayfayı Türkçe göster',
         reader: 'Screen reader mode',
-        wayOut: 'While the program runs, every key goes to it: press Escape, then Tab, to leave the ' +
-                'terminal. After it ends, Tab leaves it.',
+        wayOut: 'While the program runs, every key but Escape goes to it: press Escape, then Tab or ' +
+                'Shift-Tab, to leave the terminal. After it ends, Tab leaves it.',
+        touch: 'On a touch screen, touch the terminal for the keyboard; the buttons under it stop the ' +
+               'program (Ctrl-C), end its input (Ctrl-D) and run it again.',
+        programs: 'Programs',
+        back: '← All programs',
+        stop: 'Stop',
+        endOfInput: 'End of input',
+        solution: 'Your solution',
+        solutionHint: 'Write your own main.cpp for this exercise here: the browser keeps it for each ' +
+                      'exercise. Download it to build and check it with console-exercises.',
+        write: 'Write your own solution',
+        empty: 'Back to an empty main',
+        download: 'Download main.cpp',
+        editorLabel: (name) => `Your solution of ${name}, main.cpp`,
+        emptyAsk: 'Replace your solution with an empty main?',
         source: 'Source',
         again: 'Run it again',
         groups: {records: 'Records and unions', arrays: 'Arrays', text: 'Text', arithmetic: 'Arithmetic'},
@@ -27,6 +41,12 @@ const texts = {
         failed: (name, what) => `${name} could not run: ${what}`,
         fallback: 'This page is not written in Turkish yet; here it is in English.',
         noPage: 'This program has no page.',
+        keep: 'Keep the site for offline use',
+        keeping: 'Keeping the site for offline use…',
+        kept: 'The site works offline in this browser.',
+        notKept: 'This browser does not keep the site for offline use.',
+        update: 'A new version of the site is ready.',
+        reload: 'Reload',
     },
     tr: {
         title: 'Konsol alıştırmaları',
@@ -37,8 +57,22 @@ const texts = {
         language: 'English',
         languageLabel: 'Show the page in English',
         reader: 'Ekran okuyucu kipi',
-        wayOut: 'Program çalışırken her tuş ona gider: terminalden çıkmak için Escape\'e, sonra ' +
-                'Tab\'a basın. Program bitince Tab terminalden çıkar.',
+        wayOut: 'Program çalışırken Escape dışında her tuş ona gider: terminalden çıkmak için ' +
+                'Escape\'e, sonra Tab\'a ya da Shift-Tab\'a basın. Program bitince Tab terminalden çıkar.',
+        touch: 'Dokunmatik ekranda klavye için terminale dokunun; altındaki düğmeler programı durdurur ' +
+               '(Ctrl-C), girdisini bitirir (Ctrl-D) ve yeniden çalıştırır.',
+        programs: 'Programlar',
+        back: '← Bütün programlar',
+        stop: 'Durdur',
+        endOfInput: 'Girdinin sonu',
+        solution: 'Sizin çözümünüz',
+        solutionHint: 'Bu alıştırma için kendi main.cpp dosyanızı burada yazın: tarayıcı her alıştırma ' +
+                      'için saklar. console-exercises ile derleyip denetlemek için indirin.',
+        write: 'Kendi çözümünüzü yazın',
+        empty: 'Boş bir main\'e dön',
+        download: 'main.cpp\'yi indir',
+        editorLabel: (name) => `${name} için çözümünüz, main.cpp`,
+        emptyAsk: 'Çözümünüz boş bir main ile değiştirilsin mi?',
         source: 'Kaynak kod',
         again: 'Yeniden çalıştır',
         groups: {records: 'Kayıtlar ve birlikler', arrays: 'Diziler', text: 'Metin', arithmetic: 'Aritmetik'},
@@ -50,6 +84,12 @@ const texts = {
         failed: (name, what) => `${name} çalıştırılamadı: ${what}`,
         fallback: 'Bu sayfa henüz Türkçe yazılmadı; İngilizcesi aşağıda.',
         noPage: 'Bu programın sayfası yok.',
+        keep: 'Siteyi çevrim dışı kullanım için sakla',
+        keeping: 'Site çevrim dışı kullanım için saklanıyor…',
+        kept: 'Site bu tarayıcıda çevrim dışı çalışır.',
+        notKept: 'Bu tarayıcı siteyi çevrim dışı kullanım için saklamıyor.',
+        update: 'Sitenin yeni bir sürümü hazır.',
+        reload: 'Yeniden yükle',
     },
 };
 
@@ -101,6 +141,7 @@ const abouts = new Map();     // program name -> its source and pages
 let current = null;           // the run in progress or the last one
 let status = null;            // what the status line says: [key, ...arguments]
 let runs = 0;                 // how many runs have started
+let offline = null;           // what the offline note says: its key in the texts
 
 // The program that the address names starts loading before the page is made, which takes a while.
 const named = decodeURIComponent(location.hash.slice(1));
@@ -137,37 +178,86 @@ function aboutOf(name) {
 function show(key, ...args) {
     status = [key, ...args];
     document.getElementById('status-text').textContent = say()[key](...args);
-    document.getElementById('again').hidden = !['stopped', 'ended', 'crashed', 'failed'].includes(key);
+    // Stop and End of input while the program runs; Run it again always.
+    const running = key === 'loading' || key === 'running';
+    const active = document.activeElement;
+    for (const id of ['stop', 'end-of-input']) {
+        const button = document.getElementById(id);
+        button.hidden = !running;
+        if (button === active && !running) {
+            document.getElementById('again').focus();  // not to the page's body
+        }
+    }
 }
 
-// The program's source files, one shown at a time, and its page in the page's language.
+// The page's title: the program's name, when one is chosen.
+function retitle() {
+    document.title = current && !document.getElementById('runner').hidden
+        ? `${current.name} · ${say().title}` : say().title;
+}
+
+// The program's source files, one shown at a time in the panel of its tab, and its page in the
+// page's language. What is shown already stays, so that the keyboard's place in it stays too.
 async function showAbout(name, file) {
     const files = document.getElementById('files');
-    const code = document.querySelector('#code code');
+    const code = document.getElementById('code');
     const article = document.getElementById('about');
     let about;
     try {
         about = await aboutOf(name);
     } catch (e) {
-        code.textContent = String(e);
+        code.firstChild.textContent = String(e);
         return;
     }
     if (!current || current.name !== name) {
         return;  // another program was chosen meanwhile
     }
-    const chosen = about.source.find((s) => s.file === file) || about.source[0];
-    files.replaceChildren(...about.source.map((source) => {
-        const tab = document.createElement('button');
-        tab.type = 'button';
-        tab.role = 'tab';
-        tab.textContent = source.file;
-        tab.setAttribute('aria-selected', String(source === chosen));
-        tab.addEventListener('click', () => showAbout(name, source.file));
-        return tab;
-    }));
-    code.innerHTML = chosen ? chosen.html : '';
+    const chosen = about.source.find((s) => s.file === file) ||
+                   about.source.find((s) => s.file === files.dataset.file && files.dataset.program === name) ||
+                   about.source[0];
+    if (files.dataset.program !== name) {
+        const hadFocus = files.contains(document.activeElement);
+        files.dataset.program = name;
+        files.replaceChildren(...about.source.map((source, i) => {
+            const tab = document.createElement('button');
+            tab.type = 'button';
+            tab.role = 'tab';
+            tab.id = `file-${i}`;
+            tab.setAttribute('aria-controls', 'code');
+            tab.textContent = source.file;
+            tab.addEventListener('click', () => showAbout(name, source.file));
+            return tab;
+        }));
+        if (hadFocus && files.firstChild) {
+            files.firstChild.focus();
+        }
+    }
+    for (const tab of files.children) {
+        const selected = chosen && tab.textContent === chosen.file;
+        tab.setAttribute('aria-selected', String(selected));
+        tab.tabIndex = selected ? 0 : -1;
+        if (selected) {
+            code.setAttribute('aria-labelledby', tab.id);
+        }
+    }
+    const shownFile = chosen ? `${name}/${chosen.file}` : '';
+    if (files.dataset.shown !== shownFile) {
+        files.dataset.shown = shownFile;
+        files.dataset.file = chosen ? chosen.file : '';
+        code.firstChild.innerHTML = chosen ? chosen.html : '';
+        code.scrollTop = 0;
+    }
+
+    if (article.dataset.shown === `${name}/${language}`) {
+        return;
+    }
+    const hadFocus = article.contains(document.activeElement) && document.activeElement !== article;
+    article.dataset.shown = `${name}/${language}`;
     const page = about.page[language];
     article.replaceChildren();
+    if (hadFocus) {
+        article.focus();
+    }
     if (!page) {
         article.textContent = say().noPage;
         return;
@@ -190,6 +280,81 @@ async function showAbout(name, file) {
         });
     }
 }
+
+// The learner's own solution of the exercise shown, in the editor, which loads when first opened.
+// It starts as `console-exercises start` starts one, and the browser keeps it for each exercise.
+let editor = null;     // the editor, once loaded
+let editorFor = null;  // the exercise whose solution it holds
+
+function emptySolution(name) {
+    const entry = programs.find((p) => p.name === name);
+    return `// ${name}: ${entry.what}\n// The exercise is ${name}.md beside this file. Check your solution with\n` +
+           `//     console-exercises check ${name} ${name}\n#include "console.hpp"\n\nint main()\n{\n}\n`;
+}
+
+function solutionOf(name) {
+    return stored(`solution:${name}`) || emptySolution(name);
+}
+
+async function openEditor() {
+    const name = current.name;
+    const {editor: make} = await import('./editor/editor.js');
+    if (!editor) {
+        editor = make(document.getElementById('editor'), solutionOf(name), say().editorLabel(name),
+                      (text) => editorFor && store(`solution:${editorFor}`, text));
+        editorFor = name;
+    }
+    showEditor(name);
+    editor.view.focus();
+}
+
+// The editor, if open, holds the solution of `name`.
+function showEditor(name) {
+    const open = editor !== null;
+    document.getElementById('write').parentElement.hidden = open;
+    document.getElementById('editor').hidden = !open;
+    document.getElementById('editor-controls').hidden = !open;
+    if (open && editorFor !== name) {
+        editorFor = null;  // what replaces the text is not a change to keep
+        editor.set(solutionOf(name), say().editorLabel(name));
+        editorFor = name;
+    }
+}
+
+document.getElementById('write').addEventListener('click', () => {
+    const button = document.getElementById('write');
+    openEditor().catch((e) => {
+        button.parentElement.hidden = false;
+        button.textContent = `${say().write}: ${e}`;
+    });
+});
+document.getElementById('empty').addEventListener('click', () => {
+    if (editor && confirm(say().emptyAsk)) {
+        editor.set(emptySolution(editorFor), say().editorLabel(editorFor));
+        editor.view.focus();
+    }
+});
+document.getElementById('download').addEventListener('click', () => {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([editor.text], {type: 'text/x-c++src'}));
+    link.download = 'main.cpp';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
+
+// The file tabs with the arrow keys, Home and End: the tab reached is shown.
+document.getElementById('files').addEventListener('keydown', (event) => {
+    const tabs = Array.from(event.currentTarget.children);
+    const at = tabs.indexOf(document.activeElement);
+    const to = {ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: tabs.length - 1}[event.key];
+    if (at < 0 || to === undefined) {
+        return;
+    }
+    event.preventDefault();
+    const tab = tabs[(to + tabs.length) % tabs.length];
+    tab.focus();
+    tab.click();
+});
 
 async function run(name) {
     const entry = programs.find((p) => p.name === name);
@@ -219,6 +384,8 @@ async function run(name) {
     document.getElementById('what').textContent = entry.what;
     const runner = document.getElementById('runner');
     runner.hidden = false;
+    retitle();
+    showEditor(name);
     fit.fit();
     show('loading', name);
     // Keys typed from here on, while the program loads, wait for it in the line being edited.
@@ -252,14 +419,20 @@ async function run(name) {
         });
         // The source and the page once the program's prompt has been painted.
         requestAnimationFrame(() => setTimeout(() => showAbout(name)));
-        keepForOffline();
+        afterPrompt(keepForOffline);
     } catch (e) {
         if (!(e && e.name === 'ExitStatus')) {
             end(-1, 'failed', String(e));
         }
         showAbout(name);
-        keepForOffline();
+        afterPrompt(keepForOffline);
     }
+}
+
+// Runs `callback` once the page has shown the program's first prompt and has nothing else to do.
+function afterPrompt(callback) {
+    const later = window.requestIdleCallback || ((f) => setTimeout(f, 1000));
+    requestAnimationFrame(() => later(callback));
 }
 
 function list() {
@@ -303,7 +476,8 @@ function list() {
 // The page's own text in the current language.
 function translate() {
     document.documentElement.lang = language;
-    document.title = say().title;
+    retitle();
+    document.getElementById('programs').setAttribute('aria-label', say().programs);
     for (const node of document.querySelectorAll('[data-text]')) {
         node.textContent = say()[node.dataset.text];
     }
@@ -311,7 +485,10 @@ function translate() {
     button.textContent = say().language;
     button.lang = language === 'en' ? 'tr' : 'en';
     button.setAttribute('aria-label', say().languageLabel);
-    document.getElementById('again').textContent = say().again;
+    document.getElementById('offline').textContent = say().keep;
+    if (offline) {
+        document.getElementById('offline-note').textContent = say()[offline];
+    }
     list();
     if (status) {
         show(...status);
@@ -319,28 +496,50 @@ function translate() {
     if (current) {
         showAbout(current.name);
     }
+    if (editor) {
+        editor.view.contentDOM.setAttribute('aria-label', say().editorLabel(editorFor));
+    }
 }
 
 function fromAddress() {
     const name = decodeURIComponent(location.hash.slice(1));
     if (programs.some((p) => p.name === name)) {
         run(name);
+    } else if (current) {
+        leave();
     }
 }
 
-// Keys in the terminal: all of them are the program's while it runs, but Tab right after Escape,
-// which leaves the terminal; once nothing runs, Tab and Shift-Tab leave it as anywhere else.
+// Back to the list: the program stops, and the keyboard is at its name in the list.
+function leave() {
+    const runner = document.getElementById('runner');
+    if (runner.hidden) {
+        return;
+    }
+    current.stop();
+    runner.hidden = true;
+    retitle();
+    const link = document.querySelector(`#programs a[href="#${current.name}"]`);
+    if (link) {
+        link.focus();
+    }
+}
+
+// Keys in the terminal: all of them are the program's while it runs, but Escape, the way out,
+// which never reaches the program, and Tab or Shift-Tab right after it, which leave the terminal;
+// a modifier pressed alone in between changes nothing. Once nothing runs, Tab and Shift-Tab leave
+// it as anywhere else.
 let escaped = false;
 term.attachCustomKeyEventHandler((event) => {
-    if (event.type !== 'keydown') {
+    if (event.type !== 'keydown' || ['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
         return true;
     }
     if (event.key === 'Tab' && (escaped || !tty.program)) {
         escaped = false;
         return false;  // the browser moves the focus
     }
-    escaped = event.key === 'Escape';
-    return true;
+    escaped = event.key === 'Escape' && tty.program !== null;
+    return !escaped;
 });
 
 translate();
@@ -351,6 +550,11 @@ new ResizeObserver(() => {
     }
 }).observe(document.getElementById('terminal'));
 document.getElementById('again').addEventListener('click', () => current && run(current.name));
+document.getElementById('stop').addEventListener('click', () => tty.interrupt());
+document.getElementById('end-of-input').addEventListener('click', () => tty.endOfInput());
+if (matchMedia('(any-pointer: coarse)').matches) {
+    document.getElementById('touch-hint').hidden = false;
+}
 document.getElementById('language').addEventListener('click', () => {
     language = language === 'en' ? 'tr' : 'en';
     store('language', language);
@@ -367,25 +571,55 @@ window.addEventListener('hashchange', fromAddress);
 fromAddress();
 
 // Once opened, the site works offline: the service worker keeps this build's files. It fetches
-// them all, so it starts only after the first program is running, or once the page has loaded
-// when it starts without one, and does not slow down what the learner waits for.
+// them all, so it starts only when the learner asks for it, once the first program is running, or
+// after the list has been open for a while with nothing to do: the first visit fetches what it shows
+// first. A site kept before is checked for a new build at once; when one has taken over, the learner
+// is told to reload.
+const offlineButton = document.getElementById('offline');
+const keptBefore = 'serviceWorker' in navigator && navigator.serviceWorker.controller !== null;
 let kept = false;
-function keepForOffline() {
-    if (!kept && 'serviceWorker' in navigator) {
-        kept = true;
-        navigator.serviceWorker.register('sw.js').catch(() => {});
-    }
+function showOffline(key) {
+    offline = key;
+    offlineButton.hidden = key !== 'keep';
+    const note = document.getElementById('offline-note');
+    note.hidden = key === 'keep';
+    note.textContent = say()[key];
 }
-window.addEventListener('load', () => {
-    if (!current) {
+function keepForOffline() {
+    if (kept || !('serviceWorker' in navigator)) {
+        return;
+    }
+    kept = true;
+    showOffline('keeping');
+    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready)
+        .then(() => showOffline('kept'), () => showOffline('notKept'));
+}
+if (!('serviceWorker' in navigator)) {
+    offlineButton.hidden = true;
+} else {
+    showOffline('keep');
+    offlineButton.addEventListener('click', keepForOffline);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (keptBefore) {
+            document.getElementById('update').hidden = false;
+        }
+    });
+    if (keptBefore) {
         keepForOffline();
     }
-});
+}
+document.getElementById('reload').addEventListener('click', () => location.reload());
+const idleAfter = 30000;  // milliseconds on the list before the site is kept in the background
+window.addEventListener('load', () => setTimeout(() => {
+    const later = window.requestIdleCallback || ((callback) => setTimeout(callback, 0));
+    later(keepForOffline);
+}, idleAfter));
 
 // For the browser tests.
 window.site = {
     term, tty, run, fit,
     current: () => current,
+    solution: () => editor && editor.text,
     get runs() {
         return runs;
     },

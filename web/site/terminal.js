@@ -214,6 +214,23 @@ class LineDiscipline {
         this.serve();
     }
 
+    // Stops the program, as Ctrl-C does outside the key wait.
+    interrupt() {
+        if (!this.program) {
+            return;
+        }
+        this.echo('^C\r\n');
+        this.discard();
+        this.reader = null;
+        this.keyReader = null;
+        this.program.stop();
+    }
+
+    // Ctrl-D, for a keyboard that has no Ctrl key: the end of input, or the line as it is.
+    endOfInput() {
+        this.receive('\x04');
+    }
+
     edit(key) {
         switch (key) {
         case '\r':
@@ -240,12 +257,7 @@ class LineDiscipline {
             }
             return;
         case '\x03':  // Ctrl-C
-            this.echo('^C\r\n');
-            this.discard();
-            this.reader = null;
-            if (this.program) {
-                this.program.stop();
-            }
+            this.interrupt();
             return;
         }
         // Other control characters and the sequences of cursor and function keys edit nothing.

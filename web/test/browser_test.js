@@ -1,21 +1,17 @@
-// The web page in a real browser: every row of the dialogue tables, typed into the page's terminal
-// in headless Chromium, and the line editing, the key wait, type-ahead and Ctrl-C on their own.
+// The web page in a real browser: every row of the data file that console-exercises checks with,
+// typed into the page's terminal in headless Chromium or Firefox ESR, and the line editing, the key
+// wait, type-ahead, Ctrl-C and the page itself on their own.
 //
-// A row's script is typed a line at a time, each when the program waits for it, followed by Enter
-// (a last line without a line break by Ctrl-D, which hands it over as it is); when the script is
-// used up, Ctrl-D at the start of a line ends the input; a key wait gets one key. What the terminal
-// then shows is compared with the row's output as a terminal shows it: the row's standard output
-// and standard error, in the pieces that the program wrote between its waits (the page records
-// how many bytes of each it wrote, and in which order), with the echo of each typed line at the
-// wait it answered, shown on a second terminal of the same size. As on any terminal, a diagnostic
-// starts on a line of its own where the cursor stood inside a line, output after a line that the
-// user ended with Ctrl-D starts on a line of its own, and a program whose last output or echo left
-// the cursor inside a line has that line ended as it exits: these line breaks are the library's,
-// beyond the table's bytes, and the cursor's place is compared too.
+// A row gives the screen a person sees before each line or key typed, and at the end: each line is
+// typed when the program waits for it and entered with Enter (a line without a line break is typed
+// and left for the end of input after it), the end of input is Ctrl-D, a key one key; before each
+// step, and at the end, the terminal must show the row's screen, and the program must end with the
+// row's status.
 //
-// usage: node browser_test.js --site DIR --source DIR --dialogues FILE --modules DIR
+// usage: node browser_test.js --site DIR --source DIR --rows FILE --modules DIR
 //                             (--chromium PATH | --firefox PATH)
-//                             [--screenshot FILE] [--only REGEX (of the rows' test names)]
+//                             [--screenshot FILE] [--only REGEX (of the rows' program/name)]
+//                             [--cases REGEX (of the other cases' names)]
 'use strict';
 
 const fs = require('node:fs');
@@ -27,7 +23,7 @@ const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
     options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
-for (const required of ['site', 'source', 'dialogues', 'modules', options.firefox ? 'firefox' : 'chromium']) {
+for (const required of ['site', 'source', 'rows', 'modules', options.firefox ? 'firefox' : 'chromium']) {
     if (!options[required]) {
         console.error(`browser_test.js: --${required} is missing`);
         process.exit(2);
@@ -46,6 +42,7 @@ function serve(root) {
         '.wasm': 'application/wasm',
         '.json': 'application/json',
         '.svg': 'image/svg+xml',
+        '.webmanifest': 'application/manifest+json',
     };
     const server = http.createServer((request, response) => {
         if (server.offline) {
@@ -66,48 +63,17 @@ function serve(root) {
                 response.writeHead(404).end();
                 return;
             }
-            response.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream'});
+            // As a static host: the browser may keep each file for ten minutes without asking.
+            response.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream',
+                                     'cache-control': 'max-age=600'});
             response.end(data);
+            server.served.push({url: request.url, bytes: data.length});
         });
     });
     server.offline = false;
     server.missing = [];
+    server.served = [];
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// A byte string of the JSON tables (one character per byte) as bytes.
-function bytes(text) {
-    return Buffer.from(text, 'latin1');
-}
-
-// Why a row cannot be typed on a terminal, or null.
-function untypable(row, runnable) {
-    if (!runnable.has(row.program)) {
-        return `${row.program} is not on the page`;
-    }
-    const input = bytes(row.input);
-    try {
-        new TextDecoder('utf-8', {fatal: true}).decode(input);
-    } catch {
-        return 'its input is not UTF-8, and a terminal types characters';
-    }
-    if (/[\x00-\x08\x0b-\x1f\x7f]/.test(row.input)) {
-        return 'its input holds control characters, which a terminal takes as editing keys';
-    }
-    return null;
-}
-
-// The script as typed: its lines, each entered with Enter, or with Ctrl-D when it has no line
-// break.
-function typedLines(row) {
-    const text = bytes(row.input).toString('utf8');
-    const lines = text.split('\n');
-    const last = lines.pop();
-    const typed = lines.map((line) => ({text: line, end: 'Enter'}));
-    if (last !== '') {
-        typed.push({text: last, end: 'Ctrl-D'});
-    }
-    return typed;
 }
 
 async function ctrl(page, key) {
@@ -201,98 +167,97 @@ function shown(page, stream) {
     }, Array.from(stream), screenText);
 }
 
-// Bytes with their line breaks as a terminal writes them.
-function onScreen(data) {
-    return Buffer.from(data.toString('latin1').replace(/\n/g, '\r\n'), 'latin1');
+// The rows of the data file that the command checks with (its "rows" array): each gives the
+// screen a person sees before each line or key it types, and at the end. Only this loader knows
+// the file's place and form.
+function loadRows(file) {
+    return JSON.parse(fs.readFileSync(file, 'utf8')).rows.map((row) => ({...row, test: `${row.program}/${row.name}`}));
 }
 
-// Runs one row; returns null when it passes, or what went wrong.
-async function runRow(page, row) {
-    const lines = typedLines(row);
-    const echoes = [];  // what each answered wait echoes
-    let now = await start(page, row.program);
-    while (!now.ended) {
-        if (now.waiting === 'key') {
-            await page.keyboard.press('k');
-            echoes.push('');
-        } else if (lines.length === 0) {
-            await ctrl(page, 'd');
-            echoes.push('');
+// The terminal's text up to the cursor's line, blanks at the ends of lines dropped: a screen as the
+// rows give it, which ends with a line break where the cursor stands at the start of a line.
+const cursorText = `(term) => {
+    const buffer = term.buffer.active;
+    const end = buffer.baseY + buffer.cursorY;
+    const lines = [];
+    for (let i = 0; i <= end; i++) {
+        const line = buffer.getLine(i);
+        const text = line.translateToString(true);
+        if (line.isWrapped && lines.length > 0) {
+            lines[lines.length - 1] += text;
         } else {
-            const line = lines.shift();
-            await page.keyboard.type(line.text);
-            if (line.end === 'Enter') {
-                await page.keyboard.press('Enter');
-                echoes.push(line.text + '\r\n');
-            } else {
-                await ctrl(page, 'd');
-                echoes.push(line.text);
-            }
+            lines.push(text);
+        }
+    }
+    return lines.map((l) => l.replace(/ +$/, '')).join('\\n');
+}`;
+
+// A row's screen as the terminal shows it: a NUL shows as nothing, a Tab moves to the next eighth
+// column, and the blanks at the end of a line are not seen.
+function blanksDropped(text) {
+    return text.replace(/\x00/g, '').split('\n').map((line) => {
+        let shown = '';
+        for (const character of line) {
+            shown += character === '\t' ? ' '.repeat(8 - (shown.length % 8)) : character;
+        }
+        return shown.replace(/ +$/, '');
+    }).join('\n');
+}
+
+// Why a row of the data file cannot be typed on the page's terminal, or null.
+function untypable(row, runnable) {
+    if (!runnable.has(row.program)) {
+        return `${row.program} is not on the page`;
+    }
+    if (row.program === 'random-largest') {
+        return 'its numbers come from the C library\'s rand, which is another on the page';
+    }
+    for (const step of row.steps) {
+        if (step.kind === 'line' && /[\x00-\x08\x0b-\x1f\x7f]/.test(step.text)) {
+            return 'a line holds control characters, which a terminal takes as editing keys';
+        }
+    }
+    return null;
+}
+
+// Runs a row of the data file: before each step the terminal must show the step's screen, and at
+// the end the row's screen and status. Returns null when it passes, or what went wrong.
+async function runRow(page, row) {
+    const problems = [];
+    const compare = async (what, want) => {
+        const got = await page.evaluate(`(${cursorText})(site.term)`);
+        if (got !== blanksDropped(want)) {
+            problems.push(`${what}, the terminal shows\n${indent(got)}\nwhere the row has\n${indent(blanksDropped(want))}`);
+        }
+    };
+    let now = await start(page, row.program);
+    for (const [i, step] of row.steps.entries()) {
+        if (now.ended) {
+            problems.push(`the program ended before step ${i + 1}`);
+            break;
+        }
+        await compare(`before step ${i + 1}`, step.before);
+        if (step.kind === 'key') {
+            await page.keyboard.sendCharacter(step.text);
+        } else if (step.kind === 'line' && !step.text.endsWith('\n')) {
+            // Typed, not handed over: the next step's end of input does that.
+            await page.keyboard.type(step.text);
+            continue;
+        } else if (step.kind === 'line') {
+            await page.keyboard.type(step.text.slice(0, -1));
+            await page.keyboard.press('Enter');
+        } else {
+            await ctrl(page, 'd');
         }
         now = await settle(page, now.waits);
     }
-
-    // The row's output and error in the pieces the program wrote them, and the echoes, following
-    // whether the cursor stands inside a line: after output or an echo that did not end one.
-    const output = bytes(row.output);
-    const error = bytes(row.error);
-    let out = 0;
-    let err = 0;
-    let answered = 0;
-    let written = 0;   // bytes the page got on standard output
-    let diagnosed = 0; // and on standard error
-    let breaks = 0;    // line breaks that diagnostics start with
-    let outBreaks = 0; // and output after a line the user ended with Ctrl-D
-    let inside = false;
-    let typedOpen = false;  // the cursor stands after such a line's echo
-    const pieces = [];
-    for (const event of now.transcript) {
-        if (event.out !== undefined) {
-            const needed = typedOpen ? 1 : 0;
-            const piece = output.subarray(out, out + event.out - needed);
-            pieces.push(Buffer.from(needed ? '\r\n' : ''), onScreen(piece));
-            out += piece.length;
-            written += event.out;
-            outBreaks += needed;
-            typedOpen = false;
-            inside = piece.length > 0 ? piece[piece.length - 1] !== 10 : inside && !needed;
-        } else if (event.err !== undefined) {
-            // Diagnostics that follow each other come as one piece; only the first can need the
-            // line break, as each ends its line.
-            const needed = inside ? 1 : 0;
-            const piece = error.subarray(err, err + event.err - needed);
-            pieces.push(Buffer.from(needed ? '\r\n' : ''), onScreen(piece));
-            err += piece.length;
-            diagnosed += event.err;
-            breaks += needed;
-            inside = false;
-            typedOpen = false;
-        } else {
-            const echo = echoes[answered++] || '';
-            pieces.push(Buffer.from(echo, 'utf8'));
-            inside = echo === '' ? inside : !echo.endsWith('\n');
-            typedOpen = echo === '' ? typedOpen : inside;
+    if (!now.ended) {
+        problems.push('the program still waits after the last step');
+    } else {
+        await compare('at the end', row.screen);
+        if (now.status !== row.status) {
+            problems.push(`ended with status ${now.status} where the row has ${row.status}`);
         }
-    }
-    const ending = inside ? 1 : 0;  // the line end at exit
-    pieces.push(Buffer.from(ending ? '\r\n' : ''));
-    const problems = [];
-    if (out !== output.length || written !== out + ending + outBreaks) {
-        problems.push(`wrote ${written} bytes of output where the table has ${output.length}` +
-                      (ending ? ', and the line end at exit one more' : '') +
-                      (outBreaks ? `, and the line breaks after lines ended by Ctrl-D ${outBreaks} more` : ''));
-    }
-    if (err !== error.length || diagnosed !== err + breaks) {
-        problems.push(`wrote ${diagnosed} bytes to standard error where the table has ${error.length}` +
-                      (breaks ? `, and the line breaks before diagnostics ${breaks} more` : ''));
-    }
-    if (now.status !== row.status) {
-        problems.push(`ended with status ${now.status} where the table has ${row.status}`);
-    }
-    const expected = await shown(page, Buffer.concat(pieces));
-    const got = await screen(page, true);
-    if (got !== expected) {
-        problems.push(`the terminal shows\n${indent(got)}\nwhere it should show\n${indent(expected)}`);
     }
     return problems.length === 0 ? null : problems.join('\n');
 }
@@ -457,7 +422,7 @@ const checks = {
 
 // A fresh page of the site in its own browser context (no storage, no service worker shared with
 // the others), at `width` × `height`, with touch where asked, and `languages` as the browser's.
-async function freshPage(env, {width = 1280, height = 800, touch = false, languages = null} = {}) {
+async function freshPage(env, {width = 1280, height = 800, touch = false, languages = null, url = env.url} = {}) {
     const context = await env.browser.createBrowserContext();
     const page = await context.newPage();
     page.on('pageerror', (e) => env.errors.push(e.message));
@@ -468,7 +433,7 @@ async function freshPage(env, {width = 1280, height = 800, touch = false, langua
             Object.defineProperty(navigator, 'language', {get: () => list[0]});
         }, languages);
     }
-    await page.goto(env.url);
+    await page.goto(url);
     await page.waitForFunction(() => window.site !== undefined);
     return {page, close: () => context.close()};
 }
@@ -810,14 +775,295 @@ const pageCases = {
         }
     },
 
-    // Once opened, the site runs a program with the network gone, and a new build replaces it.
+    // On a touch screen, with no Ctrl key: Stop ends endless-sum, End of input hands over the line
+    // as Ctrl-D does, Run it again starts over while the program runs; a hint says so, and the
+    // keyboard never falls to the page's body when a button it was on goes.
+    async touch_buttons(env) {
+        const touch = !env.firefox;  // Firefox's WebDriver BiDi has no touch screen to emulate
+        const {page, close} = await freshPage(env, {width: 400, height: 800, touch});
+        const press = async (selector) => {
+            await page.$eval(selector, (e) => e.scrollIntoView({block: 'center'}));
+            await (touch ? page.tap(selector) : page.click(selector));
+        };
+        try {
+            const hint = await page.$eval('#touch-hint', (e) => !e.hidden);
+            if (touch && !hint) {
+                return 'no hint for a touch screen';
+            }
+            await page.evaluate(() => site.run('endless-sum'));
+            let now = await settle(page, 0);
+            const buttons = await page.$$eval('#controls button', (all) => all.filter((b) => !b.hidden).map((b) => b.id));
+            if (buttons.join(' ') !== 'stop end-of-input again') {
+                return `while endless-sum runs the buttons are ${buttons.join(', ')}`;
+            }
+            await press('#stop');
+            now = await state(page);
+            let where = await focused(page);
+            if (!now.ended || now.status !== 130 || !(await screen(page)).endsWith('^C') || where !== 'button#again') {
+                return `after Stop: status ${now.status}, the keyboard at ${where}`;
+            }
+            await page.evaluate(() => site.run('text-length'));
+            now = await settle(page, 0);
+            // The line as it is, then the end of input, as Ctrl-D twice.
+            await page.keyboard.type('abc');
+            await press('#end-of-input');
+            now = await settle(page, now.waits);
+            if (now.ended || now.waiting !== 'line') {
+                return 'End of input after a line ends text-length at once';
+            }
+            await press('#end-of-input');
+            now = await settle(page, now.waits);
+            let got = await screen(page);
+            if (!now.ended || now.status !== 0 || !got.endsWith('Length ofabc\n : 3')) {
+                return `after End of input, status ${now.status}, the terminal shows\n${indent(got)}`;
+            }
+            await page.evaluate(() => site.run('endless-sum'));
+            now = await settle(page, 0);
+            await page.keyboard.type('5');
+            await page.keyboard.press('Enter');
+            now = await settle(page, now.waits);
+            const runs = await page.evaluate(() => site.runs);
+            await press('#again');
+            await page.waitForFunction((before) => site.runs > before, {}, runs);
+            now = await settle(page, 0);
+            got = await screen(page);
+            return !now.ended && now.waiting === 'line' && !got.includes('5') ? null
+                : `Run it again while endless-sum runs shows\n${indent(got)}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // The keyboard's way out of a running program never reaches it: Escape at the key wait is not
+    // the key, and Escape then Shift-Tab leaves as Escape then Tab does. With Tab alone, and Escape
+    // before it at the terminal, the whole page is walked through without a trap.
+    async keyboard_way_out(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            await page.click('a[href="#word-initials"]');
+            let now = await settle(page, 0);
+            await page.keyboard.type('iki kelime');
+            await page.keyboard.press('Enter');
+            now = await settle(page, now.waits);
+            await page.keyboard.press('Escape');
+            await page.keyboard.down('Shift');
+            await page.keyboard.press('Tab');
+            await page.keyboard.up('Shift');
+            let where = await focused(page);
+            now = await state(page);
+            if (now.ended || now.waiting !== 'key' || where === 'terminal') {
+                return `Escape and Shift-Tab at the key wait: the program ended ${now.ended}, the keyboard at ${where}`;
+            }
+            await page.click('#terminal');
+            await page.keyboard.press('Escape');
+            now = await state(page);
+            if (now.ended) {
+                return 'Escape at the key wait ends word-initials';
+            }
+            await page.keyboard.press('k');
+            now = await settle(page, now.waits);
+            if (!now.ended || now.status !== 0) {
+                return 'the key after Escape does not end word-initials';
+            }
+            // The walk, with a program running.
+            await page.click('#again');
+            await settle(page, 0);
+            await page.waitForFunction(() => document.querySelector('#about a'));
+            await page.focus('#language');
+            const seen = [];
+            for (let i = 0; i < 200; i++) {
+                where = await focused(page);
+                if (where === 'terminal') {
+                    await page.keyboard.press('Escape');
+                }
+                await page.keyboard.press('Tab');
+                const next = await focused(page);
+                seen.push(next);
+                if (next === 'body' || next === 'nothing' || next === 'button#language') {
+                    break;
+                }
+            }
+            const article = await page.evaluate(() => document.activeElement.closest('#about') !== null ||
+                                                      document.activeElement === document.body);
+            return seen.includes('terminal') && seen.includes('pre#code') && seen.length < 200 && article ? null
+                : `Tab from the top walks through ${seen.slice(-8).join(', ')} (${seen.length} stops)`;
+        } finally {
+            await close();
+        }
+    },
+
+    // The file tabs are tabs: one stop for the keyboard, the arrow keys, Home and End move between
+    // them and show their file in the panel. A rebuilt tab list or page leaves the keyboard where
+    // it was: on a link to a file in the page, on a tab when the language changes.
+    async file_tabs(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            await page.click('a[href="#grade-card"]');
+            await settle(page, 0);
+            await page.waitForFunction(() => document.querySelectorAll('#files [role=tab]').length === 2);
+            const tabs = () => page.$$eval('#files [role=tab]', (all) => all.map((t) =>
+                `${t.textContent}:${t.getAttribute('aria-selected')}:${t.tabIndex}`).join(' '));
+            await page.focus('#files [aria-selected=true]');
+            await page.keyboard.press('ArrowRight');
+            let where = await page.evaluate(() => document.activeElement.textContent);
+            let got = await tabs();
+            const panel = await page.$eval('#code', (e) => ({
+                label: document.getElementById(e.getAttribute('aria-labelledby')).textContent,
+                weighted: e.textContent.includes('weighted'), role: e.getAttribute('role')}));
+            if (where !== 'weighted.hpp' || got !== 'main.cpp:false:-1 weighted.hpp:true:0' ||
+                panel.label !== 'weighted.hpp' || panel.role !== 'tabpanel') {
+                return `ArrowRight: the keyboard at ${where}, tabs ${got}, panel ${JSON.stringify(panel)}`;
+            }
+            await page.keyboard.press('Home');
+            got = await tabs();
+            if (got !== 'main.cpp:true:0 weighted.hpp:false:-1') {
+                return `Home: tabs ${got}`;
+            }
+            await page.keyboard.press('ArrowLeft');
+            if ((got = await tabs()) !== 'main.cpp:false:-1 weighted.hpp:true:0') {
+                return `ArrowLeft from the first: tabs ${got}`;
+            }
+            const link = '#about a[data-source]';
+            if (await page.$(link)) {
+                await page.focus(link);
+                await page.keyboard.press('Enter');
+                await page.waitForFunction(() => document.getElementById('code').textContent.length > 0);
+                where = await focused(page);
+                if (where === 'body') {
+                    return 'a link to a file in the page leaves the keyboard on the body';
+                }
+            }
+            await page.focus('#files [aria-selected=true]');
+            await page.evaluate(() => document.getElementById('language').click());
+            await page.waitForFunction(() => document.documentElement.lang === 'tr');
+            where = await focused(page);
+            return where.startsWith('button#file-') && (await page.evaluate(() => document.activeElement.role)) === 'tab'
+                ? null : `a tab after the language changed: the keyboard at ${where}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // Near the terminal, a way back to the list; the title names the program; the list's links are
+    // 24 px tall at least; the site has a manifest to install it by.
+    async back_title_manifest(env) {
+        const {page, close} = await freshPage(env, {width: 400, height: 800});
+        try {
+            const small = await page.$$eval('nav a', (all) => all.filter((a) => a.getBoundingClientRect().height < 24)
+                .map((a) => a.textContent));
+            if (small.length) {
+                return `links under 24 px tall: ${small.join(', ')}`;
+            }
+            await page.click('a[href="#text-length"]');
+            await settle(page, 0);
+            let title = await page.title();
+            if (!title.startsWith('text-length') || !(await inView(page, '#back'))) {
+                return `the title is ${title}; the way back is in view: ${await inView(page, '#back')}`;
+            }
+            await page.click('#back');
+            await page.waitForFunction(() => document.getElementById('runner').hidden);
+            const now = await state(page);
+            title = await page.title();
+            const where = await focused(page);
+            if (!now.ended || title !== 'Console exercises' || where !== 'a#text-length') {
+                return `back in the list: the program ended ${now.ended}, the title ${title}, the keyboard at ${where}`;
+            }
+            const manifest = await page.evaluate(async () => {
+                const link = document.querySelector('link[rel=manifest]');
+                const response = await fetch(link.href);
+                return {type: response.headers.get('content-type'), body: await response.json()};
+            });
+            const m = manifest.body;
+            return m.name && m.start_url && m.display === 'standalone' && m.icons && m.icons.length > 0 ? null
+                : `the manifest is ${JSON.stringify(manifest)}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // The learner's own solution: the editor loads only when asked for, starts from the empty
+    // main that `start` writes, highlights C++, is kept for each exercise across a reload, goes
+    // back to empty, and downloads as main.cpp; Tab leaves it.
+    async solution_editor(env) {
+        const {page, close} = await freshPage(env);
+        page.on('dialog', (dialog) => dialog.accept());
+        const text = () => page.evaluate(() => site.solution());
+        const open = async (name) => {
+            await page.evaluate((n) => {
+                location.hash = n;
+            }, name);
+            await settle(page, 0);
+            if (await page.$eval('#write', (e) => !e.parentElement.hidden)) {
+                await page.click('#write');
+            }
+            await page.waitForSelector('#editor .cm-content');
+        };
+        try {
+            await page.click('a[href="#text-length"]');
+            await settle(page, 0);
+            // What the page itself loaded (the service worker keeps the editor too, for offline use).
+            const loaded = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+            if (loaded.some((url) => url.includes('/editor/'))) {
+                return 'the editor loads before it is asked for';
+            }
+            await open('text-length');
+            const empty = `// text-length: ${await page.evaluate(() => programs.find((p) => p.name === 'text-length').what)}\n` +
+                          '// The exercise is text-length.md beside this file. Check your solution with\n' +
+                          '//     console-exercises check text-length text-length\n#include "console.hpp"\n\n' +
+                          'int main()\n{\n}\n';
+            let got = await text();
+            const highlighted = await page.$$eval('#editor .cm-line span', (all) => all.length);
+            if (got !== empty || highlighted === 0) {
+                return `the editor starts with\n${indent(got)}\n(${highlighted} highlighted spans)`;
+            }
+            await page.keyboard.down('Control');
+            await page.keyboard.press('End');
+            await page.keyboard.up('Control');
+            await page.keyboard.type('// mine');
+            await page.keyboard.press('Tab');
+            let where = await page.evaluate(() => document.activeElement.closest('#editor') ? 'editor' : document.activeElement.id);
+            if (where === 'editor') {
+                return 'Tab does not leave the editor';
+            }
+            await open('grade-card');
+            if ((got = await text()).includes('// mine') || !got.startsWith('// grade-card:')) {
+                return `grade-card's solution is\n${indent(got)}`;
+            }
+            await page.reload();
+            await page.waitForFunction(() => window.site !== undefined);
+            await open('text-length');
+            if (!(got = await text()).endsWith('}\n// mine')) {
+                return `after a reload, the solution is\n${indent(got)}`;
+            }
+            const downloaded = await page.evaluate(async () => {
+                let link = null;
+                const click = HTMLAnchorElement.prototype.click;
+                HTMLAnchorElement.prototype.click = function() {
+                    link = this;
+                };
+                document.getElementById('download').click();
+                HTMLAnchorElement.prototype.click = click;
+                return {name: link.download, text: await (await fetch(link.href)).text()};
+            });
+            if (downloaded.name !== 'main.cpp' || !downloaded.text.endsWith('// mine')) {
+                return `the download is ${JSON.stringify(downloaded)}`;
+            }
+            await page.click('#empty');
+            got = await text();
+            return got === empty ? null : `back to empty, the editor holds\n${indent(got)}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // Kept for offline use on request, the site runs a program with the network gone.
     async offline(env) {
         const {page, close} = await freshPage(env);
         try {
-            await page.evaluate(async () => {
-                await navigator.serviceWorker.ready;
-            });
+            await page.click('#offline');
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            await page.waitForFunction(() => !document.getElementById('offline-note').hidden &&
+                                             document.getElementById('offline').hidden);
             env.server.offline = true;
             await page.reload();
             await page.waitForFunction(() => window.site !== undefined);
@@ -833,10 +1079,112 @@ const pageCases = {
             await close();
         }
     },
+
+    // The first visit of the list fetches what the list shows, not the whole site for offline use.
+    async first_visit_fetches_the_list(env) {
+        env.server.served = [];
+        const {page, close} = await freshPage(env);
+        try {
+            await new Promise((resolve) => setTimeout(resolve, 5000));
+            const served = env.server.served;
+            const programs = served.filter((s) => s.url.startsWith('/programs/'));
+            const bytes = served.reduce((sum, s) => sum + s.bytes, 0);
+            const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+            return programs.length === 0 && !controlled ? null
+                : `within 5 s of the list: ${served.length} files, ${bytes} bytes, ` +
+                  `${programs.length} of them programs, a service worker: ${controlled}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // A new build of the site reaches a browser that kept the last one, though its HTTP cache
+    // still holds the last build's files: the page says that a new version is ready, and its
+    // reload shows it.
+    async redeploy(env) {
+        const root = fs.mkdtempSync(path.join(os.tmpdir(), 'redeployed-site-'));
+        fs.cpSync(env.site, root, {recursive: true});
+        const server = await serve(root);
+        const url = `http://127.0.0.1:${server.address().port}/`;
+        const {page, close} = await freshPage(env, {url});
+        try {
+            await page.click('#offline');
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+            // A build with a change: another page, and so another version of the service worker.
+            const index = path.join(root, 'index.html');
+            fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<main', '<p id="rebuilt">2</p>\n<main'));
+            const worker = path.join(root, 'sw.js');
+            fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/console-exercises-(\w+)/, 'console-exercises-$1x'));
+            await page.reload();
+            await page.waitForFunction(() => window.site !== undefined);
+            await page.waitForFunction(() => !document.getElementById('update').hidden, {timeout: wait_limit});
+            await Promise.all([page.waitForNavigation(), page.click('#reload')]);
+            await page.waitForFunction(() => window.site !== undefined);
+            const rebuilt = await page.evaluate(() => document.getElementById('rebuilt') !== null);
+            return rebuilt ? null : 'the reload after the new version shows the old page';
+        } finally {
+            await close();
+            server.close();
+            fs.rmSync(root, {recursive: true, force: true});
+        }
+    },
 };
 
+// The page's accessibility as axe-core judges it by WCAG 2.1 AA and the 2.2 size of targets, in
+// the list, with a program running and after its end, with the editor open, and the README pages,
+// in both languages at a desktop's width and a phone's.
+async function accessibility(env) {
+    const axe = fs.readFileSync(path.join(options.modules, 'axe-core/axe.min.js'), 'utf8');
+    const problems = [];
+    for (const [width, height] of [[1280, 800], [400, 800]]) {
+        for (const languages of [['en-GB', 'en'], ['tr-TR', 'tr']]) {
+            const {page, close} = await freshPage(env, {width, height, languages});
+            try {
+                await page.evaluate(axe);
+                const judge = async (where) => {
+                    // The standard's rules, and the landmarks that the list and the README pages had not.
+                    const found = await page.evaluate(async () => {
+                        const violations = [];
+                        for (const runOnly of [
+                            {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']},
+                            {type: 'rule', values: ['region', 'landmark-one-main']},
+                        ]) {
+                            violations.push(...(await window.axe.run(document, {runOnly})).violations);
+                        }
+                        return violations.map((v) => `${v.id} (${v.help}): ` +
+                                                     v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '));
+                    });
+                    for (const violation of found) {
+                        problems.push(`${width} px, ${languages[1]}, ${where}: ${violation}`);
+                    }
+                };
+                await judge('the list');
+                await page.click('a[href="#word-initials"]');
+                let now = await settle(page, 0);
+                await page.waitForFunction(() => document.querySelector('#about > div'));
+                await judge('a running program');
+                await page.keyboard.type('iki kelime');
+                await page.keyboard.press('Enter');
+                now = await settle(page, now.waits);
+                await page.keyboard.press('k');
+                now = await settle(page, now.waits);
+                await judge('an ended program');
+                await page.click('#write');
+                await page.waitForSelector('#editor .cm-content');
+                await judge('the editor of a solution');
+                await page.goto(`${env.url}about/README.${languages[1]}.html`);
+                await page.evaluate(axe);
+                await judge('the pages\' README');
+            } finally {
+                await close();
+            }
+        }
+    }
+    return problems.length ? problems.join('\n') : null;
+}
+
 async function main() {
-    const rows = JSON.parse(fs.readFileSync(options.dialogues, 'latin1'));
+    const rows = loadRows(options.rows);
     const site = path.resolve(options.site);
     const server = await serve(site);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'browser-test-'));
@@ -914,7 +1262,8 @@ async function main() {
         console.log(`${passed} rows passed, ${failed} failed, ${skipped} skipped, ` +
                     `in ${((Date.now() - began) / 1000).toFixed(1)} s`);
 
-        for (const [name, check] of Object.entries(checks)) {
+        const cases = new RegExp(options.cases || '');
+        for (const [name, check] of Object.entries(checks).filter(([n]) => cases.test(n))) {
             let problem;
             try {
                 problem = await check(page);
@@ -925,9 +1274,9 @@ async function main() {
             failed += problem ? 1 : 0;
         }
 
-        const env = {browser, url: `http://127.0.0.1:${server.address().port}/`, server,
+        const env = {browser, url: `http://127.0.0.1:${server.address().port}/`, server, site,
                      source: path.resolve(options.source), firefox: !!options.firefox, errors: pageErrors};
-        for (const [name, check] of Object.entries(pageCases)) {
+        for (const [name, check] of Object.entries(pageCases).filter(([n]) => cases.test(n))) {
             let problem;
             try {
                 problem = await check(env);
@@ -935,6 +1284,16 @@ async function main() {
                 problem = String(e);
             }
             console.log(problem ? `FAIL ${name}\n${problem}` : `pass ${name}`);
+            failed += problem ? 1 : 0;
+        }
+        if (cases.test('accessibility')) {
+            let problem;
+            try {
+                problem = await accessibility(env);
+            } catch (e) {
+                problem = String(e);
+            }
+            console.log(problem ? `FAIL accessibility\n${problem}` : 'pass accessibility');
             failed += problem ? 1 : 0;
         }
         for (const url of server.missing) {

@@ -1,10 +1,12 @@
 // What the page costs to open: the bytes transferred, gzipped as a static host sends them, for the
 // list and one program, and the time from the start of the page's load to the program's first
-// prompt (the first time it waits for a line), in headless Chromium with an empty cache. Prints a
-// Markdown table with the targets beside the figures; a measurement, not a test.
+// prompt (the first time it waits for a line), in headless Chromium with an empty cache; and the
+// bytes of the list alone, in the first 5 s of its first visit. Prints a Markdown table with the
+// targets beside the figures; a measurement, not a test.
 //
 // usage: node load_bench.js --site DIR --modules DIR --chromium PATH
 //                           [--program NAME] [--runs N] [--baseline-bytes N --baseline-ms N]
+//                           [--baseline-list-bytes N]
 'use strict';
 
 const fs = require('node:fs');
@@ -79,6 +81,7 @@ async function main() {
     }
     const times = [];
     const bytes = [];
+    const listBytes = [];
     for (let run = 0; run < Number(options.runs); run++) {
         // A new profile for every load: nothing cached, no service worker from the last one.
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'load-bench-'));
@@ -87,6 +90,15 @@ async function main() {
         try {
             const page = await browser.newPage();
             await page.setViewport({width: 1280, height: 800});
+            // The list first, in a context of its own, so that nothing of the program's load (its
+            // service worker keeping the site) is counted with it.
+            const context = await browser.createBrowserContext();
+            const list = await context.newPage();
+            sent = 0;
+            await list.goto(url.replace(/#.*/, ''));
+            await new Promise((resolve) => setTimeout(resolve, 5000));
+            listBytes.push(sent);
+            await context.close();
             sent = 0;
             await page.goto(url);
             await page.waitForFunction(() => window.site && site.tty.waits > 0, {timeout: 20000, polling: 2});
@@ -105,6 +117,8 @@ async function main() {
     const bytesTarget = options['baseline-bytes'] ? `≤ ${(1.5 * options['baseline-bytes'] / 1000).toFixed(0)} KB` : '';
     const msTarget = options['baseline-ms'] ? `≤ ${(1.2 * options['baseline-ms']).toFixed(0)} ms` : '';
     console.log(`| transferred, gzipped (list and program) | ${kb.toFixed(1)} KB | ${bytesTarget} |`);
+    const listTarget = options['baseline-list-bytes'] ? `≤ ${(1.1 * options['baseline-list-bytes'] / 1000).toFixed(0)} KB` : '';
+    console.log(`| transferred, gzipped (the list alone, its first 5 s) | ${(median(listBytes) / 1000).toFixed(1)} KB | ${listTarget} |`);
     console.log(`| load to the first prompt, median | ${ms.toFixed(0)} ms | ${msTarget} |`);
     console.log(`| load to the first prompt, fastest and slowest | ${Math.min(...times).toFixed(0)}, ` +
                 `${Math.max(...times).toFixed(0)} ms | |`);
