@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pty.hpp"
+
 namespace support {
 
 using namespace std::chrono_literals;
@@ -121,28 +123,24 @@ public:
     // The terminal's settings as they are now (after the program has ended: as it left them).
     struct termios settings() const;
     // The settings the terminal had before the program started.
-    const struct termios& settings_before() const { return before_; }
+    const struct termios& settings_before() const { return process_.settings_before(); }
     outcome finish(duration limit = 10s);
 
 private:
     bool pump(duration limit);
     void await_console_host();
     bool host_raw();  // whether wine's console host has put the terminal into raw mode yet
-    pid_t pid_ = -1;
+    console_exercises::terminal_process process_;
     pid_t group_ = -1;  // the program's process group: under wine its console host too
-    int master_ = -1;
-    int slave_ = -1;
     bool host_ready_ = false;
     bool host_was_raw_ = false;
     std::string drawn_;  // the bytes that reached the terminal
     std::string screen_;
-    struct termios before_ {};
-    int status_ = -1;
-    int signal_ = 0;
+    console_exercises::exit_state end_;
 };
 
 // Whether two terminal settings agree on everything a program may change.
-bool same_settings(const struct termios& a, const struct termios& b);
+using console_exercises::same_settings;
 
 // What a terminal test cannot see of a Windows program under wine, as the reason it is skipped
 // there: `SKIP_UNDER_WINE(support::wine_cannot::take_ctrl_c);` in the test, before it starts the
