@@ -122,6 +122,10 @@ public:
     const std::string& screen() const { return screen_; }
     // The terminal's settings as they are now (after the program has ended: as it left them).
     struct termios settings() const;
+    // How many bytes typed the program has not read yet.
+    std::size_t unread_input() const { return process_.unread_input(); }
+    // Closes the terminal under the program, as a terminal window closes.
+    void hang_up() { process_.hang_up(); }
     // The settings the terminal had before the program started.
     const struct termios& settings_before() const { return process_.settings_before(); }
     outcome finish(duration limit = 10s);

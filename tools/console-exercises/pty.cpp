@@ -118,12 +118,13 @@ terminal_process::terminal_process(const std::vector<std::string>& command, cons
 terminal_process::~terminal_process()
 {
     kill_all();
-    ::close(master_);
+    hang_up();
     ::close(slave_);
 }
 
 bool terminal_process::read(std::string& into, duration limit) const
 {
+    // After hang_up() the descriptor is -1, which poll() leaves alone: nothing comes.
     pollfd fd = {master_, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(limit.count())) <= 0) {
         return false;
@@ -209,6 +210,14 @@ std::size_t terminal_process::unread_input() const
         return 0;
     }
     return static_cast<std::size_t>(queued);
+}
+
+void terminal_process::hang_up()
+{
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
+    }
 }
 
 bool same_settings(const struct termios& a, const struct termios& b)

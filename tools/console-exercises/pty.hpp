@@ -73,6 +73,9 @@ public:
     const struct termios& settings_before() const { return before_; }
     // How many bytes typed are still in the terminal's input queue, read by nobody.
     std::size_t unread_input() const;
+    // Closes the terminal's other side, as a terminal window closes: the program's reads fail
+    // (or, where it is the controlling terminal, SIGHUP ends it). Nothing is read or typed after.
+    void hang_up();
 
 private:
     pid_t pid_ = -1;
