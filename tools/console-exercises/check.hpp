@@ -41,6 +41,7 @@ struct row_result {
 struct check_plan {
     unsigned at_a_time = 1;
     std::chrono::milliseconds limit{};
+    bool limit_per_row = false;  // each row has the limit of its own (on Windows)
 };
 check_plan plan_for(std::size_t rows, const sandbox::limits& limits = {});
 

@@ -237,10 +237,9 @@ int check_command(const exercises& data, const check_options& o)
     std::function<void(const row_result&)> print_row;
     if (!o.json) {
         std::cout << "Checking " << path << " as " << o.program << ", " << rows.size() << " rows, "
-                  << plan.at_a_time << " at a time, within "
+                  << plan.at_a_time << " at a time, " << (plan.limit_per_row ? "each within " : "within ")
                   << std::chrono::duration_cast<std::chrono::seconds>(plan.limit).count()
-                  << " s for all of them\n"
-                  << std::flush;
+                  << (plan.limit_per_row ? " s\n" : " s for all of them\n") << std::flush;
         print_row = [&](const row_result& r) {
             write_row(std::cout, r, width, colour);
             std::cout << std::flush;

@@ -5,9 +5,6 @@
 // which adds wine's console host).
 #pragma once
 
-#include <sys/types.h>
-#include <termios.h>
-
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -15,6 +12,11 @@
 #include <vector>
 
 #include "sandbox.hpp"
+
+#if !defined(_WIN32)
+#include <sys/types.h>
+#include <termios.h>
+#endif
 
 namespace console_exercises {
 
@@ -24,6 +26,20 @@ using duration = std::chrono::milliseconds;
 // The argument vector for exec of `words`, which must outlive it: a pointer to each word, then
 // the null pointer.
 std::vector<char*> argv_of(std::vector<std::string>& words);
+
+// How a run ended.
+struct ending {
+    int status = -1;                // exit status, or -1 when it did not exit by itself
+    int signal = 0;                 // the signal that ended it, or 0
+    bool timed_out = false;         // stopped at the time limit
+    bool still_waiting = false;     // stopped while it waited for input that would not come
+    bool too_much_output = false;   // stopped for writing more than the output limit
+    bool settings_changed = false;  // it ended with the terminal's settings not as it found them
+    std::size_t unread = 0;         // bytes typed that it never read
+};
+
+// The rest is POSIX's: on Windows the rows run through pipes (runner_windows.hpp).
+#if !defined(_WIN32)
 
 // How a program is started on its terminal.
 struct terminal_options {
@@ -88,17 +104,6 @@ private:
 // Whether two terminal settings agree on everything a program may change.
 bool same_settings(const struct termios& a, const struct termios& b);
 
-// How a run ended.
-struct ending {
-    int status = -1;                // exit status, or -1 when it did not exit by itself
-    int signal = 0;                 // the signal that ended it, or 0
-    bool timed_out = false;         // stopped at the time limit
-    bool still_waiting = false;     // stopped while it waited for input that would not come
-    bool too_much_output = false;   // stopped for writing more than the output limit
-    bool settings_changed = false;  // it ended with the terminal's settings not as it found them
-    std::size_t unread = 0;         // bytes typed that it never read
-};
-
 // A learner's program on a terminal, under the sandbox's limits, for a row of the checker.
 class pty_run {
 public:
@@ -147,5 +152,7 @@ private:
     std::chrono::steady_clock::time_point deadline_;
     ending end_;
 };
+
+#endif
 
 }  // namespace console_exercises
