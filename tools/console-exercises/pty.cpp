@@ -188,9 +188,11 @@ bool terminal_process::stops_within(duration limit, exit_state& state)
 
 void terminal_process::kill_all()
 {
-    // Until the program is reaped its process group's number cannot go to another.
+    // Until the program is reaped its process group's number cannot go to another. The program
+    // itself too: right after the fork it may not have made its group yet.
     if (pid_ > 0) {
         ::kill(-group_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
