@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -183,17 +184,30 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     std::vector<bool> done(rows.size(), false);
     std::size_t reported = 0;
     std::mutex lock;
+    std::exception_ptr failure;
     class_report::in_parallel(rows.size(), plan.at_a_time, [&](std::size_t i) {
-        row_result r = check_row(command, rows[i], limits, deadline);
+        row_result r;
+        try {
+            r = check_row(command, rows[i], limits, deadline);
+        } catch (...) {
+            // A row that could not be run (no terminal, no folder) ends the check, as one row
+            // after the other would, once the rows running have ended.
+            const std::scoped_lock hold(lock);
+            failure = failure ? failure : std::current_exception();
+            return;
+        }
         const std::scoped_lock hold(lock);
         results[i] = std::move(r);
         done[i] = true;
-        for (; reported < rows.size() && done[reported]; ++reported) {
+        for (; reported < rows.size() && done[reported] && !failure; ++reported) {
             if (finished) {
                 finished(results[reported]);
             }
         }
     });
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
     return results;
 }
 
