@@ -57,13 +57,10 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
     r.expected_status = rw.status;
     r.typed = rw.steps;
     bool waited_for_enter = false;
-    if (std::chrono::steady_clock::now() >= deadline) {
-        // The check's time went on rows before it, which a program that hangs makes wait.
-        r.end.timed_out = true;
-        add_hints(r, false, rw.final_break_optional);
-        return r;
-    }
-    pty_run run(command, limits, deadline);
+    // A row that starts late, behind rows of a program that hangs or on a busy machine, still
+    // gets a part of the limit of its own.
+    const auto least = std::chrono::steady_clock::now() + limits.wall / 5;
+    pty_run run(command, limits, std::max(deadline, least));
     for (const step& s : rw.steps) {
         // A line (and the end of input) once the screen shows what comes before it, or once the
         // program waits for input with something else on the screen; a key once the program waits
@@ -178,7 +175,7 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
         limits.memory_bytes = 0;
     }
     const check_plan plan = plan_for(rows.size(), limits);
-    // One time limit for all the rows at once.
+    // One time limit for all the rows at once (and a part of it for each row that starts late).
     const auto deadline = std::chrono::steady_clock::now() + plan.limit;
     std::vector<row_result> results(rows.size());
     std::vector<bool> done(rows.size(), false);

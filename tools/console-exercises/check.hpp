@@ -37,7 +37,8 @@ struct row_result {
 };
 
 // How the rows of one check are run: how many at a time, and the time limit that all of them
-// share, so that a program that hangs costs it once and not once a row.
+// share, so that a program that hangs costs it once and not once a row. A row that starts when
+// less than a fifth of the limit is left gets that fifth from its start.
 struct check_plan {
     unsigned at_a_time = 1;
     std::chrono::milliseconds limit{};
