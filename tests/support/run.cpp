@@ -107,31 +107,6 @@ std::vector<char*> argv_of(std::vector<std::string>& command)
     return argv;
 }
 
-// Starts the program with the given descriptors as its standard streams (-1: closed).
-pid_t start(std::string_view program, std::vector<std::string> arguments, int in, int out, int err)
-{
-    ignore_sigpipe();
-    std::vector<std::string> command = command_line(program, std::move(arguments));
-    std::vector<char*> argv = argv_of(command);
-    const pid_t pid = ::fork();
-    check(pid >= 0, "fork");
-    if (pid == 0) {
-        const int targets[] = {in, out, err};
-        for (int fd = 0; fd < 3; ++fd) {
-            if (targets[fd] < 0) {
-                ::close(fd);
-            } else if (targets[fd] != fd) {
-                ::dup2(targets[fd], fd);
-            } else {
-                ::fcntl(fd, F_SETFD, 0);
-            }
-        }
-        ::execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
 // Reads what is there; false at the end of the stream.
 bool drain(int& fd, std::string& into)
 {
@@ -225,6 +200,30 @@ std::string shown_of(std::string_view drawn)
 
 }  // namespace
 
+pid_t start_program(std::string_view program, std::vector<std::string> arguments, int in, int out, int err)
+{
+    ignore_sigpipe();
+    std::vector<std::string> command = command_line(program, std::move(arguments));
+    std::vector<char*> argv = argv_of(command);
+    const pid_t pid = ::fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        const int targets[] = {in, out, err};
+        for (int fd = 0; fd < 3; ++fd) {
+            if (targets[fd] < 0) {
+                ::close(fd);
+            } else if (targets[fd] != fd) {
+                ::dup2(targets[fd], fd);
+            } else {
+                ::fcntl(fd, F_SETFD, 0);
+            }
+        }
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 std::string program_path(std::string_view name)
 {
     const std::string dir = name.starts_with("console-") ? PROBE_DIR : PROGRAM_DIR;
@@ -269,7 +268,7 @@ outcome run(std::string_view program, std::string_view input, const options& how
     } else if (how.input == input_from::closed) {
         in_source = -1;
     }
-    const pid_t pid = start(program, how.arguments, in_source, out_target, err.write);
+    const pid_t pid = start_program(program, how.arguments, in_source, out_target, err.write);
     close_fd(in.read);
     close_fd(directory);
     close_fd(out.write);
@@ -326,7 +325,7 @@ session::session(std::string_view program, std::vector<std::string> arguments)
     pipe_pair in;
     pipe_pair out;
     pipe_pair err;
-    pid_ = start(program, std::move(arguments), in.read, out.write, err.write);
+    pid_ = start_program(program, std::move(arguments), in.read, out.write, err.write);
     ::close(in.read);
     ::close(out.write);
     ::close(err.write);

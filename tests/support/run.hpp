@@ -27,6 +27,11 @@ std::string program_path(std::string_view name);
 // then the program's path and the arguments.
 std::vector<std::string> command_line(std::string_view program, std::vector<std::string> arguments = {});
 
+// Starts `program` with `arguments` and the given descriptors as its standard streams (-1:
+// closed), for a test that needs streams of a kind of its own; returns its process id, which the
+// caller waits for.
+pid_t start_program(std::string_view program, std::vector<std::string> arguments, int in, int out, int err);
+
 // Whether the programs are Windows programs, run under wine: for the few results that come from
 // the system's C library, such as the numbers rand() draws.
 bool windows_programs();
