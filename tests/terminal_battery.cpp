@@ -59,17 +59,19 @@ TEST_P(TerminalFaults, LeaveTheSettingsAsTheyWere)
             }
         }
         if (!waits_after(s)) {
-            // Nothing waits for a fault to meet.
-            const outcome got = t.finish();
+            // Nothing waits for a fault to meet. Its end is the event waited for; the bound is only
+            // against a program that never ends, however busy the machine (wine starts several
+            // processes for one program).
+            const outcome got = t.finish(120s);
             ASSERT_FALSE(got.timed_out) << "did not end after its script: " << got.out;
             EXPECT_TRUE(got.exited(0)) << got.out;
             EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
             return;
         }
+        SKIP_UNDER_WINE(wine_cannot::pass_signals);
         // A moment for it to reach its wait; one that waits is still there however slow it is.
         ASSERT_TRUE(t.still_running_after(200ms))
             << "ended, though its script leaves it waiting: " << t.screen();
-        SKIP_UNDER_WINE(wine_cannot::pass_signals);
         if (fault == ctrl_c) {
             t.type("\x03");
         } else {

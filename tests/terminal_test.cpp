@@ -1,15 +1,10 @@
 // The key wait and the input discard on a real terminal: a pseudo-terminal.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/run.hpp"
@@ -233,54 +228,17 @@ TEST(KeyWait, StartedWithInterruptsIgnoredKeepsThemIgnored)
 TEST(KeyWait, EndsWhenTheTerminalClosesInsideASequence)
 {
     SKIP_UNDER_WINE("the terminal is wine's console host's, not the program's");
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string slave = ::ptsname(master);
-    std::vector<std::string> command = command_line("console-probe", {"pwaiting", "k"});
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (std::string& word : command) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::setpgid(0, 0);
-        const int tty = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
-        for (int fd = 0; fd < 3; ++fd) {
-            ::dup2(tty, fd);
-        }
-        ::execv(argv[0], argv.data());
-        _exit(127);
-    }
-    std::string shown;
-    for (int i = 0; i < 500 && shown.find("waiting") == std::string::npos; ++i) {
-        struct pollfd fd = {master, POLLIN, 0};
-        char chunk[256];
-        if (::poll(&fd, 1, 10) == 1) {
-            const ssize_t got = ::read(master, chunk, sizeof chunk);
-            shown.append(chunk, got > 0 ? static_cast<std::size_t>(got) : 0);
-        }
-    }
-    ASSERT_NE(shown.find("waiting"), std::string::npos);
-    std::this_thread::sleep_for(100ms);  // the wait has begun
-    ASSERT_EQ(::write(master, "\x1b[1", 3), 3);
-    std::this_thread::sleep_for(10ms);  // read, and the wait for the rest of the sequence begun
-    ::close(master);
-    int raw = 0;
-    bool ended = false;
-    for (int i = 0; i < 100 && !ended; ++i) {
-        std::this_thread::sleep_for(10ms);
-        ended = ::waitpid(pid, &raw, WNOHANG) == pid;
-    }
-    if (!ended) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &raw, 0);
-    }
-    EXPECT_TRUE(ended) << "still running a second after the terminal closed";
+    terminal t("console-probe", {"pwaiting", "k"}, runs_as::job);
+    // The wait has begun once the probe has taken the terminal out of canonical mode.
+    ASSERT_TRUE(t.wait_until([&] {
+        return t.screen().find("waiting") != std::string::npos && (t.settings().c_lflag & ICANON) == 0;
+    })) << t.screen();
+    t.type("\x1b[1");
+    // Read, and the wait for the rest of the sequence begun.
+    ASSERT_TRUE(t.wait_until([&] { return t.unread_input() == 0; }));
+    t.hang_up();
+    const outcome got = t.finish(10s);
+    EXPECT_FALSE(got.timed_out) << "still running after the terminal closed";
 }
 
 TEST(KeyWait, SettingsAreRestoredWhenASignalEndsTheProgram)
@@ -304,20 +262,20 @@ TEST(KeyWait, AStopGivesTheSettingsBackUntilTheProgramContinues)
 {
     SKIP_UNDER_WINE(wine_cannot::pass_signals);
     terminal t("console-probe", {"pwaiting", "k", "pdone"}, runs_as::job);
-    ASSERT_TRUE(t.wait_for("waiting"));
-    ASSERT_TRUE(t.still_running_after(100ms));
+    // The wait has begun once the probe has changed the terminal's settings for it.
+    ASSERT_TRUE(t.wait_until([&] {
+        return t.screen().find("waiting") != std::string::npos &&
+               !same_settings(t.settings(), t.settings_before());
+    })) << t.screen();
     const struct termios waiting = t.settings();
-    ASSERT_FALSE(same_settings(waiting, t.settings_before()));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         t.send_signal(SIGTSTP);
         ASSERT_TRUE(t.stops_within(2s)) << "not stopped";
         EXPECT_TRUE(same_settings(t.settings(), t.settings_before()));
         t.send_signal(SIGCONT);
-        for (int i = 0; i < 200 && !same_settings(t.settings(), waiting); ++i) {
-            std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_TRUE(same_settings(t.settings(), waiting)) << "the key wait's settings are not back";
+        ASSERT_TRUE(t.wait_until([&] { return same_settings(t.settings(), waiting); }))
+            << "the key wait's settings are not back";
         EXPECT_TRUE(t.still_running_after(100ms)) << "the wait ended without a key";
     }
     t.type("q");

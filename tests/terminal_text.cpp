@@ -1,4 +1,5 @@
 // The text programs on a terminal, and how they write their output.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -111,30 +112,15 @@ std::vector<std::string> writes_of(const std::string& program, const std::string
 {
     std::array<int, 2> in{};
     std::array<int, 2> out{};
-    if (::pipe(in.data()) != 0 || ::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, out.data()) != 0) {
+    if (::pipe2(in.data(), O_CLOEXEC) != 0 ||
+        ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, out.data()) != 0) {
         ADD_FAILURE() << "no pipe or socket";
         return {};
     }
     // Small enough for the pipe to hold it all before the program starts.
     EXPECT_EQ(::write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     ::close(in[1]);
-    std::vector<std::string> command = command_line(program);
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (std::string& word : command) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(in[0], STDIN_FILENO);
-        ::dup2(out[1], STDOUT_FILENO);
-        ::close(in[0]);
-        ::close(out[0]);
-        ::close(out[1]);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    const pid_t pid = start_program(program, {}, in[0], out[1], STDERR_FILENO);
     ::close(in[0]);
     ::close(out[1]);
     std::vector<std::string> writes;

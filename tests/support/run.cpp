@@ -107,31 +107,6 @@ std::vector<char*> argv_of(std::vector<std::string>& command)
     return argv;
 }
 
-// Starts the program with the given descriptors as its standard streams (-1: closed).
-pid_t start(std::string_view program, std::vector<std::string> arguments, int in, int out, int err)
-{
-    ignore_sigpipe();
-    std::vector<std::string> command = command_line(program, std::move(arguments));
-    std::vector<char*> argv = argv_of(command);
-    const pid_t pid = ::fork();
-    check(pid >= 0, "fork");
-    if (pid == 0) {
-        const int targets[] = {in, out, err};
-        for (int fd = 0; fd < 3; ++fd) {
-            if (targets[fd] < 0) {
-                ::close(fd);
-            } else if (targets[fd] != fd) {
-                ::dup2(targets[fd], fd);
-            } else {
-                ::fcntl(fd, F_SETFD, 0);
-            }
-        }
-        ::execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
 // Reads what is there; false at the end of the stream.
 bool drain(int& fd, std::string& into)
 {
@@ -225,6 +200,30 @@ std::string shown_of(std::string_view drawn)
 
 }  // namespace
 
+pid_t start_program(std::string_view program, std::vector<std::string> arguments, int in, int out, int err)
+{
+    ignore_sigpipe();
+    std::vector<std::string> command = command_line(program, std::move(arguments));
+    std::vector<char*> argv = argv_of(command);
+    const pid_t pid = ::fork();
+    check(pid >= 0, "fork");
+    if (pid == 0) {
+        const int targets[] = {in, out, err};
+        for (int fd = 0; fd < 3; ++fd) {
+            if (targets[fd] < 0) {
+                ::close(fd);
+            } else if (targets[fd] != fd) {
+                ::dup2(targets[fd], fd);
+            } else {
+                ::fcntl(fd, F_SETFD, 0);
+            }
+        }
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 std::string program_path(std::string_view name)
 {
     const std::string dir = name.starts_with("console-") ? PROBE_DIR : PROGRAM_DIR;
@@ -269,7 +268,7 @@ outcome run(std::string_view program, std::string_view input, const options& how
     } else if (how.input == input_from::closed) {
         in_source = -1;
     }
-    const pid_t pid = start(program, how.arguments, in_source, out_target, err.write);
+    const pid_t pid = start_program(program, how.arguments, in_source, out_target, err.write);
     close_fd(in.read);
     close_fd(directory);
     close_fd(out.write);
@@ -326,7 +325,7 @@ session::session(std::string_view program, std::vector<std::string> arguments)
     pipe_pair in;
     pipe_pair out;
     pipe_pair err;
-    pid_ = start(program, std::move(arguments), in.read, out.write, err.write);
+    pid_ = start_program(program, std::move(arguments), in.read, out.write, err.write);
     ::close(in.read);
     ::close(out.write);
     ::close(err.write);
@@ -432,51 +431,13 @@ outcome session::finish(duration limit)
 }
 
 terminal::terminal(std::string_view program, std::vector<std::string> arguments, runs_as how)
+    : process_(command_line(program, std::move(arguments)),
+               {.session_leader = how == runs_as::session_leader, .limits = nullptr, .dir = {}}),
+      group_(process_.group())
 {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    check(master_ >= 0, "posix_openpt");
-    check(::grantpt(master_) == 0 && ::unlockpt(master_) == 0, "grantpt");
-    const std::string slave_name = ::ptsname(master_);
-    slave_ = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    check(slave_ >= 0, "open pseudo-terminal");
-    check(::tcgetattr(slave_, &before_) == 0, "tcgetattr");
-
-    ignore_sigpipe();
-    std::vector<std::string> command = command_line(program, std::move(arguments));
-    std::vector<char*> argv = argv_of(command);
-    pid_ = ::fork();
-    check(pid_ >= 0, "fork");
-    group_ = pid_;
-    if (pid_ == 0) {
-        if (how == runs_as::job) {
-            ::setpgid(0, 0);
-        } else {
-            ::setsid();
-        }
-        const int tty = ::open(slave_name.c_str(), how == runs_as::job ? O_RDWR | O_NOCTTY : O_RDWR);
-        if (tty < 0) {
-            _exit(126);
-        }
-        if (how == runs_as::session_leader) {
-            ::ioctl(tty, TIOCSCTTY, 0);
-        }
-        for (int fd = 0; fd < 3; ++fd) {
-            ::dup2(tty, fd);
-        }
-        ::execv(argv[0], argv.data());
-        _exit(127);
-    }
 }
 
-terminal::~terminal()
-{
-    if (pid_ > 0) {
-        ::kill(-group_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    close_fd(master_);
-    close_fd(slave_);
-}
+terminal::~terminal() = default;
 
 void terminal::await_console_host()
 {
@@ -484,12 +445,10 @@ void terminal::await_console_host()
         return;
     }
     host_ready_ = true;
-    const auto deadline = clock::now() + 10s;
-    while (!host_raw() && clock::now() < deadline && pid_ > 0) {
-        if (ended(pid_, status_, signal_)) {
-            pid_ = 0;
-            return;
-        }
+    // The console host is one more process to start on a busy machine: its raw mode is the event
+    // waited for, with a bound only against a host that never comes.
+    const auto deadline = clock::now() + 60s;
+    while (!host_raw() && clock::now() < deadline && !process_.ended(end_)) {
         pump(1ms);
     }
 }
@@ -509,32 +468,16 @@ void terminal::type(std::string_view keys)
     if (windows_programs()) {
         std::replace(sent.begin(), sent.end(), '\n', '\r');
     }
-    keys = sent;
-    while (!keys.empty()) {
-        const ssize_t done = ::write(master_, keys.data(), keys.size());
-        if (done < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        keys.remove_prefix(static_cast<std::size_t>(done));
-    }
+    process_.type(sent);
 }
 
 bool terminal::pump(duration limit)
 {
-    pollfd fd = {master_, POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(limit.count())) <= 0) {
+    if (!process_.read(drawn_, limit)) {
         return false;
     }
-    char chunk[4096];
-    const ssize_t got = ::read(master_, chunk, sizeof chunk);
-    if (got > 0) {
-        drawn_.append(chunk, static_cast<std::size_t>(got));
-        screen_ = windows_programs() ? shown_of(drawn_) : drawn_;
-    }
-    return got > 0;
+    screen_ = windows_programs() ? shown_of(drawn_) : drawn_;
+    return true;
 }
 
 bool terminal::wait_for(std::string_view text, duration limit)
@@ -567,64 +510,43 @@ bool terminal::still_running_after(duration limit)
     while (clock::now() < deadline) {
         pump(duration(remaining_ms(deadline)));
     }
-    if (pid_ > 0 && ended(pid_, status_, signal_)) {
-        pid_ = 0;
-    }
-    return pid_ > 0;
+    return !process_.ended(end_);
 }
 
 void terminal::send_signal(int signal) const
 {
-    if (pid_ > 0) {
-        ::kill(pid_, signal);
+    if (process_.pid() > 0) {
+        ::kill(process_.pid(), signal);
     }
 }
 
 bool terminal::stops_within(duration limit)
 {
-    const auto deadline = clock::now() + limit;
-    while (pid_ > 0 && clock::now() < deadline) {
-        int raw = 0;
-        if (::waitpid(pid_, &raw, WUNTRACED | WNOHANG) == pid_) {
-            if (WIFSTOPPED(raw)) {
-                return true;
-            }
-            status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-            signal_ = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
-            pid_ = 0;
-            return false;
-        }
-        pump(1ms);
-    }
-    return false;
+    return process_.stops_within(limit, end_);
 }
 
 struct termios terminal::settings() const
 {
-    struct termios now {};
-    ::tcgetattr(slave_, &now);
-    return now;
+    return process_.settings();
 }
 
 outcome terminal::finish(duration limit)
 {
     const auto deadline = clock::now() + limit;
     outcome result;
-    while (pid_ > 0 && !ended(pid_, status_, signal_)) {
+    while (!process_.ended(end_)) {
         if (clock::now() >= deadline) {
-            ::kill(-group_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
+            process_.kill_all();
             result.timed_out = true;
             break;
         }
         pump(10ms);
     }
-    pid_ = -1;
     // What the program started in its process group may outlive it: under wine the console host,
     // for a second or two. It puts the terminal's settings back when the program's console closes,
     // after it has drawn the last of the program's output; then it has done all a test looks at.
     while (!result.timed_out && ::kill(-group_, 0) == 0 &&
-           !(windows_programs() && host_raw() && same_settings(settings(), before_))) {
+           !(windows_programs() && host_raw() && same_settings(settings(), settings_before()))) {
         if (clock::now() >= deadline) {
             ::kill(-group_, SIGKILL);
             result.timed_out = true;
@@ -634,16 +556,10 @@ outcome terminal::finish(duration limit)
     }
     while (pump(20ms)) {
     }
-    result.status = status_;
-    result.signal = signal_;
+    result.status = end_.status;
+    result.signal = end_.signal;
     result.out = screen_;
     return result;
-}
-
-bool same_settings(const struct termios& a, const struct termios& b)
-{
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 }  // namespace support

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pty.hpp"
+
 namespace support {
 
 using namespace std::chrono_literals;
@@ -24,6 +26,11 @@ std::string program_path(std::string_view name);
 // The command line that starts a built program with `arguments`: the launcher's words, if any,
 // then the program's path and the arguments.
 std::vector<std::string> command_line(std::string_view program, std::vector<std::string> arguments = {});
+
+// Starts `program` with `arguments` and the given descriptors as its standard streams (-1:
+// closed), for a test that needs streams of a kind of its own; returns its process id, which the
+// caller waits for.
+pid_t start_program(std::string_view program, std::vector<std::string> arguments, int in, int out, int err);
 
 // Whether the programs are Windows programs, run under wine: for the few results that come from
 // the system's C library, such as the numbers rand() draws.
@@ -120,29 +127,29 @@ public:
     const std::string& screen() const { return screen_; }
     // The terminal's settings as they are now (after the program has ended: as it left them).
     struct termios settings() const;
+    // How many bytes typed the program has not read yet.
+    std::size_t unread_input() const { return process_.unread_input(); }
+    // Closes the terminal under the program, as a terminal window closes.
+    void hang_up() { process_.hang_up(); }
     // The settings the terminal had before the program started.
-    const struct termios& settings_before() const { return before_; }
+    const struct termios& settings_before() const { return process_.settings_before(); }
     outcome finish(duration limit = 10s);
 
 private:
     bool pump(duration limit);
     void await_console_host();
     bool host_raw();  // whether wine's console host has put the terminal into raw mode yet
-    pid_t pid_ = -1;
+    console_exercises::terminal_process process_;
     pid_t group_ = -1;  // the program's process group: under wine its console host too
-    int master_ = -1;
-    int slave_ = -1;
     bool host_ready_ = false;
     bool host_was_raw_ = false;
     std::string drawn_;  // the bytes that reached the terminal
     std::string screen_;
-    struct termios before_ {};
-    int status_ = -1;
-    int signal_ = 0;
+    console_exercises::exit_state end_;
 };
 
 // Whether two terminal settings agree on everything a program may change.
-bool same_settings(const struct termios& a, const struct termios& b);
+using console_exercises::same_settings;
 
 // What a terminal test cannot see of a Windows program under wine, as the reason it is skipped
 // there: `SKIP_UNDER_WINE(support::wine_cannot::take_ctrl_c);` in the test, before it starts the

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,19 +15,42 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace console_exercises {
 namespace {
+
+// Calls `work(i)` for every i below `count`, `jobs` at a time, on as many threads.
+void in_parallel(std::size_t count, unsigned jobs, const std::function<void(std::size_t)>& work)
+{
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < count; i = next++) {
+            work(i);
+        }
+    };
+    std::vector<std::jthread> workers;
+    const std::size_t threads = std::min<std::size_t>(std::max(1U, jobs), count);
+    workers.reserve(threads);
+    for (std::size_t i = 0; i < threads; ++i) {
+        workers.emplace_back(worker);
+    }
+}
 
 namespace fs = std::filesystem;
 
@@ -49,14 +73,25 @@ std::string shown_screen(const std::string& screen)
 // How long a program may wait for input that does not come before it is stopped.
 constexpr duration waiting_limit = 1s;
 
-row_result check_row(const std::vector<std::string>& command, const row& rw, const sandbox::limits& limits)
+// Whether the program waits for input with less on the screen than the row shows before it: what
+// it wrote is still in its buffer (a prompt not flushed).
+bool shows_too_little(pty_run& run, const step& s, bool page)
+{
+    return compare(s.before, run.screen(), page) == match::partial;
+}
+
+row_result check_row(const std::vector<std::string>& command, const row& rw, const sandbox::limits& limits,
+                     std::chrono::steady_clock::time_point deadline)
 {
     row_result r{rw.program, rw.name, std::string(group_name(rw.group)), rw.tries};
     r.expected = shown_screen(rw.screen);
     r.expected_status = rw.status;
     r.typed = rw.steps;
     bool waited_for_enter = false;
-    pty_run run(command, limits);
+    // A row that starts late, behind rows of a program that hangs or on a busy machine, still
+    // gets a part of the limit of its own.
+    const auto least = std::chrono::steady_clock::now() + limits.wall / 5;
+    pty_run run(command, limits, std::max(deadline, least));
     for (const step& s : rw.steps) {
         // A line (and the end of input) once the screen shows what comes before it, or once the
         // program waits for input with something else on the screen; a key once the program waits
@@ -75,16 +110,25 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
                         ready = true;
                     }
                 }
+                if (ready && waits && shows_too_little(run, s, rw.page)) {
+                    run.settle(15ms);
+                    r.output_after_input = r.output_after_input || shows_too_little(run, s, rw.page);
+                }
             } else {
                 ready = compare(s.before, run.screen(), rw.page) == match::same;
                 if (!ready && waits) {
                     run.settle(15ms);
                     ready = run.waits_for_input();
+                    r.output_after_input =
+                        r.output_after_input || (ready && shows_too_little(run, s, rw.page));
                 }
             }
         }
         if (!ready) {
             break;
+        }
+        if (s.what == step::kind::key && !run.canonical() && run.echoes()) {
+            r.key_echoed = true;
         }
         run.type(s.text);
         ++r.typed_count;
@@ -94,51 +138,114 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
     }
     r.end = run.finish(waiting_limit);
     r.actual = shown_screen(run.screen());
+    // Every line and key of the row is read: one the program never waited for was either never
+    // typed, or is still in the terminal's input queue.
+    const bool ended_by_itself =
+        r.end.signal == 0 && !r.end.timed_out && !r.end.still_waiting && !r.end.too_much_output;
+    for (std::size_t i = r.typed_count; i < rw.steps.size() && ended_by_itself && !r.not_read; ++i) {
+        if (rw.steps[i].what != step::kind::end_of_input) {
+            r.not_read = rw.steps[i].what;
+        }
+    }
+    if (!r.not_read && r.end.unread > 0) {
+        for (std::size_t i = r.typed_count; i-- > 0;) {
+            if (rw.steps[i].what != step::kind::end_of_input) {
+                r.not_read = rw.steps[i].what;
+                break;
+            }
+        }
+    }
     std::size_t difference = std::string::npos;
     const bool same_screen = same_final_screen(rw, run.screen(), &difference);
     if (!same_screen) {
         r.first_difference = difference;
     }
-    r.passed = same_screen && r.end.signal == 0 && !r.end.timed_out && !r.end.still_waiting &&
-               !r.end.too_much_output && r.end.status == rw.status && !waited_for_enter;
+    const bool terminal_kept =
+        !r.not_read && !r.output_after_input && !r.key_echoed && !r.end.settings_changed;
+    r.passed =
+        same_screen && ended_by_itself && r.end.status == rw.status && !waited_for_enter && terminal_kept;
     if (!r.passed) {
         add_hints(r, waited_for_enter, false);
+        add_terminal_hints(r);
     }
     return r;
 }
 
 // The final line break, one judgement for every row of the program: its own output's last byte,
 // from one row run through pipes (the terminal's screen ends an unended line at exit).
-void judge_final_break(const std::vector<std::string>& command, const std::vector<row>& rows,
-                       const sandbox::limits& limits, std::vector<row_result>& results)
-{
-    // A row that judges it and passed on the terminal, run through pipes; where none did, the
-    // judgement would change no verdict.
-    std::optional<pipe_row> piped;
-    for (std::size_t i = 0; i < rows.size() && !piped; ++i) {
-        if (results[i].passed && rows[i].final_break != final_break::not_judged) {
-            piped = through_pipes(rows[i]);
+// The program's own last byte, which judges every row's final line break: from a run through
+// pipes of `rows[probe]`, once that row passed on the terminal (where it did not, the program's
+// output through pipes tells nothing).
+struct final_break_judge {
+    std::optional<std::size_t> probe;  // the row run through pipes, if any row is judged
+    std::future<std::optional<std::string>> piped;
+    bool known = false;        // the judgement is known, or there is none to make
+    bool valid = false;        // it can be made
+    std::optional<char> last;  // the program's own last byte through pipes; none for no output
+
+    final_break_judge(const std::vector<std::string>& command, const std::vector<row>& rows,
+                      const sandbox::limits& limits)
+    {
+        // A deciding row first: a program that fails it fails anyway.
+        for (const bool exercise_only : {true, false}) {
+            for (std::size_t i = 0; i < rows.size() && !probe; ++i) {
+                if (rows[i].final_break != final_break::not_judged &&
+                    (!exercise_only || rows[i].group == group::exercise) && through_pipes(rows[i])) {
+                    probe = i;
+                }
+            }
+        }
+        known = !probe;
+        if (probe) {
+            piped = std::async(std::launch::async, piped_output, command, through_pipes(rows[*probe])->input,
+                               limits);
         }
     }
-    const std::optional<std::string> output =
-        piped ? piped_output(command, piped->input, limits) : std::nullopt;
-    if (!output) {
-        return;
+
+    // Takes the piped run's output once the probe row has passed.
+    void learn(const std::optional<std::string>& output)
+    {
+        known = true;
+        valid = output.has_value();
+        last = !output || output->empty() ? std::nullopt : std::optional<char>(output->back());
     }
-    const std::optional<char> last_byte =
-        output->empty() ? std::nullopt : std::optional<char>(output->back());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!final_break_kept(rows[i].final_break, last_byte)) {
-            results[i].passed = false;
-            results[i].hints.push_back(final_break_hint(rows[i].final_break));
+
+    void apply(const row& rw, row_result& r) const
+    {
+        if (valid && !final_break_kept(rw.final_break, last)) {
+            r.passed = false;
+            r.hints.push_back(final_break_hint(rw.final_break));
         }
     }
-}
+};
 
 }  // namespace
 
+unsigned processors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+check_plan plan_for(std::size_t rows, const sandbox::limits& limits)
+{
+    // The checker mostly waits on the program, which mostly waits on the checker: a few rows a
+    // processor would do, but the time limit is the same for all, and a busy machine should not
+    // spend it on rows queued behind others.
+    const unsigned processors = console_exercises::processors();
+    check_plan plan;
+    plan.at_a_time = static_cast<unsigned>(std::clamp<std::size_t>(rows, 1, processors));
+    plan.limit = limits.wall;
+    return plan;
+}
+
 std::vector<row_result> check(const std::vector<std::string>& command, const std::vector<row>& rows,
-                              const sandbox::limits& limits_given)
+                              const sandbox::limits& limits_given,
+                              const std::function<void(const row_result&)>& finished)
 {
     // A program built with AddressSanitizer reserves terabytes of address space for its shadow
     // memory and cannot start under a limit on it: it goes without that one limit.
@@ -148,12 +255,65 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     if (std::search(binary.begin(), binary.end(), asan.begin(), asan.end()) != binary.end()) {
         limits.memory_bytes = 0;
     }
-    std::vector<row_result> results;
-    results.reserve(rows.size());
-    for (const row& rw : rows) {
-        results.push_back(check_row(command, rw, limits));
+    const check_plan plan = plan_for(rows.size(), limits);
+    // One time limit for all the rows at once (and a part of it for each row that starts late).
+    const auto deadline = std::chrono::steady_clock::now() + plan.limit;
+    std::vector<row_result> results(rows.size());
+    std::vector<bool> done(rows.size(), false);
+    final_break_judge judge(command, rows, limits);
+    std::size_t reported = 0;
+    std::mutex lock;
+    std::exception_ptr failure;
+    // Rows are reported in their order, each with the final line break judged, so not before
+    // that judgement is known.
+    const auto report_done = [&] {
+        for (; reported < rows.size() && done[reported] && judge.known && !failure; ++reported) {
+            judge.apply(rows[reported], results[reported]);
+            if (finished) {
+                finished(results[reported]);
+            }
+        }
+    };
+    in_parallel(rows.size(), plan.at_a_time, [&](std::size_t i) {
+        row_result r;
+        try {
+            r = check_row(command, rows[i], limits, deadline);
+        } catch (...) {
+            // A row that could not be run (no terminal, no folder) ends the check, as one row
+            // after the other would, once the rows running have ended.
+            const std::scoped_lock hold(lock);
+            failure = failure ? failure : std::current_exception();
+            return;
+        }
+        const std::scoped_lock hold(lock);
+        results[i] = std::move(r);
+        done[i] = true;
+        if (!judge.known && judge.probe == i && results[i].passed) {
+            judge.learn(judge.piped.get());
+        }
+        report_done();
+    });
+    if (failure) {
+        std::rethrow_exception(failure);
     }
-    judge_final_break(command, rows, limits, results);
+    if (!judge.known) {
+        // The probe row failed: another row that passed, run through pipes now.
+        std::optional<pipe_row> piped;
+        for (std::size_t i = 0; i < rows.size() && !piped; ++i) {
+            if (results[i].passed && rows[i].final_break != final_break::not_judged) {
+                piped = through_pipes(rows[i]);
+            }
+        }
+        if (judge.piped.valid()) {
+            judge.piped.wait();
+        }
+        if (piped) {
+            judge.learn(piped_output(command, piped->input, limits));
+        } else {
+            judge.known = true;
+        }
+        report_done();
+    }
     return results;
 }
 

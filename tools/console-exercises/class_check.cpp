@@ -310,14 +310,6 @@ together put_together(const class_entries& entries, const std::vector<checked>& 
 
 }  // namespace
 
-unsigned processors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::max(1U, std::thread::hardware_concurrency());
-}
 
 int class_command(const std::vector<ce::row>& rows, const class_options& options,
                   const std::optional<ce::library_place>& library, std::ostream& out)
@@ -359,7 +351,7 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
 
     const sandbox::limits limit;
     std::mutex messages;
-    work_queue queue(work.size(), processors());
+    work_queue queue(work.size(), ce::processors());
     std::vector<std::atomic<bool>> stopped(work.size());
     std::vector<learner> built(work.size());
     auto worker = [&] {
@@ -378,7 +370,7 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
     };
     {
         std::vector<std::jthread> threads;
-        const std::size_t rows_at_once = std::size_t{processors()} * rows_per_processor;
+        const std::size_t rows_at_once = std::size_t{ce::processors()} * rows_per_processor;
         for (std::size_t t = 0; t < rows_at_once; ++t)
             threads.emplace_back(worker);
     }

@@ -20,8 +20,6 @@
 
 namespace class_report {
 
-// The processors this process may run on (as taskset or a container limits them).
-unsigned processors();
 
 struct class_options {
     std::string program;  // empty for a homework

@@ -184,4 +184,26 @@ void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional)
     }
 }
 
+void add_terminal_hints(row_result& r)
+{
+    if (r.not_read == step::kind::key) {
+        r.hints.emplace_back("it ended before it waited for the key: read one key before the end");
+    } else if (r.not_read == step::kind::line) {
+        r.hints.emplace_back("it ended before it waited for Enter: read the line typed before the end");
+    }
+    if (r.output_after_input) {
+        r.hints.emplace_back(
+            "output only after the input: flush before reading (fflush(stdout) in C; in C++ leave cin tied "
+            "to cout, or write std::flush)");
+    }
+    if (r.key_echoed) {
+        r.hints.emplace_back("the key it read was echoed: turn ECHO off with ICANON for the key wait");
+    }
+    if (r.end.settings_changed) {
+        r.hints.emplace_back(
+            "it left the terminal's settings changed: put back the ones it found (tcsetattr) after the key "
+            "wait");
+    }
+}
+
 }  // namespace console_exercises

@@ -12,4 +12,9 @@ namespace console_exercises {
 // terminal's, so its lack is no fault.
 void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional);
 
+// Adds the hints for what the program did to the terminal where a person would have met it: a
+// line or key it never read, output it wrote only after the input, a key echoed, the terminal's
+// settings not put back.
+void add_terminal_hints(row_result& r);
+
 }  // namespace console_exercises

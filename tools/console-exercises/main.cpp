@@ -2,11 +2,13 @@
 // page, starts a folder for one's own solution, and checks a program against the exercise's rows
 // on a pseudo-terminal, the way a person would type into it.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -239,17 +241,29 @@ int check_command(const exercises& data, const check_options& o)
     if (!ready.error.empty()) {
         throw refusal{ready.error};
     }
-    if (!o.json) {
-        std::cout << "Checking " << path << " as " << o.program << ", " << rows.size() << " rows\n"
-                  << std::flush;
-    }
-    const std::vector<row_result> results = check({ready.executable}, rows);
     const char* no_color = std::getenv("NO_COLOR");
     const bool colour = platform::output_is_terminal() && (no_color == nullptr || *no_color == '\0');
+    const check_plan plan = plan_for(rows.size());
+    std::size_t width = 0;
+    for (const row& r : rows) {
+        width = std::max(width, group_name(r.group).size());
+    }
+    std::function<void(const row_result&)> print_row;
+    if (!o.json) {
+        std::cout << "Checking " << path << " as " << o.program << ", " << rows.size() << " rows, "
+                  << plan.at_a_time << " at a time, " << (plan.limit_per_row ? "each within " : "within ")
+                  << std::chrono::duration_cast<std::chrono::seconds>(plan.limit).count()
+                  << (plan.limit_per_row ? " s\n" : " s for all of them\n") << std::flush;
+        print_row = [&](const row_result& r) {
+            write_row(std::cout, r, width, colour);
+            std::cout << std::flush;
+        };
+    }
+    const std::vector<row_result> results = check({ready.executable}, rows, {}, print_row);
     if (o.json) {
         write_json(std::cout, o.program, results, o.strict);
     } else {
-        write_text(std::cout, results, colour);
+        write_counts(std::cout, results);
     }
     if (!o.junit.empty()) {
         std::ofstream out(o.junit, std::ios::binary);

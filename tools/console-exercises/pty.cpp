@@ -1,19 +1,21 @@
+// The terminal layer: see pty.hpp.
 #include "pty.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <system_error>
 
 namespace console_exercises {
@@ -34,6 +36,38 @@ int remaining_ms(clock::time_point deadline)
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
+void record(int raw, exit_state& state)
+{
+    if (WIFEXITED(raw)) {
+        state.status = WEXITSTATUS(raw);
+    } else if (WIFSIGNALED(raw)) {
+        state.signal = WTERMSIG(raw);
+    }
+}
+
+// In the child, between fork and exec: only calls that are safe there in a threaded process.
+[[noreturn]] void become(int slave, const terminal_options& how, char* const* argv)
+{
+    if (how.session_leader) {
+        if (::login_tty(slave) != 0) {
+            _exit(126);
+        }
+    } else {
+        ::setpgid(0, 0);
+        for (int fd = 0; fd < 3; ++fd) {
+            ::dup2(slave, fd);
+        }
+        ::close(slave);
+    }
+    if (how.limits != nullptr) {
+        sandbox::enter(*how.limits, how.dir);
+    }
+    ::execv(argv[0], argv);
+    const char message[] = "cannot start the program\n";
+    [[maybe_unused]] const ssize_t written = ::write(2, message, sizeof message - 1);
+    _exit(127);
+}
+
 }  // namespace
 
 std::vector<char*> argv_of(std::vector<std::string>& words)
@@ -47,58 +81,174 @@ std::vector<char*> argv_of(std::vector<std::string>& words)
     return argv;
 }
 
-pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits& limits)
-    : dir_(sandbox::make_folder()), limits_(limits), deadline_(clock::now() + limits.wall)
+terminal_process::terminal_process(const std::vector<std::string>& command, const terminal_options& how)
 {
-    std::signal(SIGPIPE, SIG_IGN);
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    check(master_ >= 0, "posix_openpt");
-    check(::grantpt(master_) == 0 && ::unlockpt(master_) == 0, "grantpt");
-    const std::string slave_name = ::ptsname(master_);
-    slave_ = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    check(slave_ >= 0, "open pseudo-terminal");
-    // A console of 80 columns by 24 lines.
+    static const bool pipes_ignored = [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    static_cast<void>(pipes_ignored);
     struct winsize size {};
     size.ws_row = 24;
     size.ws_col = 80;
-    ::ioctl(slave_, TIOCSWINSZ, &size);
+    check(::openpty(&master_, &slave_, nullptr, nullptr, &size) == 0, "openpty");
+    // Another thread's program must not inherit this terminal (the sandbox closes what it may
+    // still get between its fork and its exec).
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    ::tcgetattr(slave_, &before_);
 
     std::vector<std::string> words = command;
     const std::vector<char*> argv = argv_of(words);
     pid_ = ::fork();
-    check(pid_ >= 0, "fork");
-    if (pid_ == 0) {
-        ::setsid();
-        const int tty = ::open(slave_name.c_str(), O_RDWR);
-        if (tty < 0) {
-            _exit(126);
-        }
-        ::ioctl(tty, TIOCSCTTY, 0);
-        for (int fd = 0; fd < 3; ++fd) {
-            ::dup2(tty, fd);
-        }
-        sandbox::enter(limits_, dir_);
-        ::execv(argv[0], argv.data());
-        const char message[] = "cannot start the program\n";
-        [[maybe_unused]] const ssize_t written = ::write(2, message, sizeof message - 1);
-        _exit(127);
+    if (pid_ < 0) {
+        const int error = errno;
+        ::close(master_);
+        ::close(slave_);
+        errno = error;
+        check(false, "fork");
     }
+    if (pid_ == 0) {
+        ::close(master_);
+        become(slave_, how, argv.data());
+    }
+    group_ = pid_;
+}
+
+terminal_process::~terminal_process()
+{
+    kill_all();
+    hang_up();
+    ::close(slave_);
+}
+
+bool terminal_process::read(std::string& into, duration limit) const
+{
+    // After hang_up() the descriptor is -1, which poll() leaves alone: nothing comes.
+    pollfd fd = {master_, POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(limit.count())) <= 0) {
+        return false;
+    }
+    char chunk[4096];
+    const ssize_t got = ::read(master_, chunk, sizeof chunk);
+    if (got <= 0) {
+        return false;
+    }
+    into.append(chunk, static_cast<std::size_t>(got));
+    return true;
+}
+
+void terminal_process::type(std::string_view keys) const
+{
+    while (!keys.empty()) {
+        const ssize_t done = ::write(master_, keys.data(), keys.size());
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        keys.remove_prefix(static_cast<std::size_t>(done));
+    }
+}
+
+bool terminal_process::ended(exit_state& state)
+{
+    if (pid_ <= 0) {
+        return true;
+    }
+    int raw = 0;
+    if (::waitpid(pid_, &raw, WNOHANG) != pid_) {
+        return false;
+    }
+    record(raw, state);
+    pid_ = -1;
+    return true;
+}
+
+bool terminal_process::stops_within(duration limit, exit_state& state)
+{
+    const auto deadline = clock::now() + limit;
+    std::string ignored;
+    while (pid_ > 0 && clock::now() < deadline) {
+        int raw = 0;
+        if (::waitpid(pid_, &raw, WUNTRACED | WNOHANG) == pid_) {
+            if (WIFSTOPPED(raw)) {
+                return true;
+            }
+            record(raw, state);
+            pid_ = -1;
+            return false;
+        }
+        // What it writes meanwhile is not looked at; the wait is for the stop.
+        read(ignored, 1ms);
+    }
+    return false;
+}
+
+void terminal_process::kill_all()
+{
+    // Until the program is reaped its process group's number cannot go to another. The program
+    // itself too: right after the fork it may not have made its group yet.
+    if (pid_ > 0) {
+        ::kill(-group_, SIGKILL);
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+struct termios terminal_process::settings() const
+{
+    struct termios now {};
+    ::tcgetattr(slave_, &now);
+    return now;
+}
+
+std::size_t terminal_process::unread_input() const
+{
+    int queued = 0;
+    if (::ioctl(slave_, TIOCINQ, &queued) != 0 || queued < 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(queued);
+}
+
+void terminal_process::hang_up()
+{
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
+    }
+}
+
+bool same_settings(const struct termios& a, const struct termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits& limits,
+                 clock::time_point deadline)
+    : dir_(sandbox::make_folder()),
+      limits_(limits),
+      process_(command, {.session_leader = true, .limits = &limits_, .dir = dir_}),
+      pid_(process_.pid()),
+      deadline_(deadline == clock::time_point{} ? clock::now() + limits.wall : deadline)
+{
 }
 
 pty_run::~pty_run()
 {
     stop();
     sandbox::end(-1, dir_);
-    ::close(master_);
-    ::close(slave_);
 }
 
 void pty_run::stop()
 {
     if (pid_ > 0) {
         sandbox::end(pid_, "");
-        int raw = 0;
-        ::waitpid(pid_, &raw, 0);
+        process_.kill_all();
         pid_ = -1;
     }
 }
@@ -117,16 +267,9 @@ std::string pty_run::screen() const
 
 bool pty_run::pump(duration limit)
 {
-    pollfd fd = {master_, POLLIN, 0};
-    if (::poll(&fd, 1, static_cast<int>(limit.count())) <= 0) {
+    if (!process_.read(drawn_, limit)) {
         return false;
     }
-    char chunk[4096];
-    const ssize_t got = ::read(master_, chunk, sizeof chunk);
-    if (got <= 0) {
-        return false;
-    }
-    drawn_.append(chunk, static_cast<std::size_t>(got));
     if (drawn_.size() > static_cast<std::size_t>(limits_.output_bytes)) {
         end_.too_much_output = true;
         stop();
@@ -155,16 +298,7 @@ long pty_run::switches() const
 void pty_run::type(std::string_view keys)
 {
     typed_at_ = pid_ > 0 ? switches() : -1;
-    while (!keys.empty()) {
-        const ssize_t done = ::write(master_, keys.data(), keys.size());
-        if (done < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        keys.remove_prefix(static_cast<std::size_t>(done));
-    }
+    process_.type(keys);
 }
 
 bool pty_run::running()
@@ -172,18 +306,19 @@ bool pty_run::running()
     if (pid_ <= 0) {
         return false;
     }
-    int raw = 0;
-    if (::waitpid(pid_, &raw, WNOHANG) != pid_) {
+    exit_state state;
+    if (!process_.ended(state)) {
         return true;
     }
-    if (WIFEXITED(raw)) {
-        end_.status = WEXITSTATUS(raw);
-    } else if (WIFSIGNALED(raw)) {
-        end_.signal = WTERMSIG(raw);
-    }
+    end_.status = state.status;
+    end_.signal = state.signal;
     // What it started may still run: the whole group ends with it.
     sandbox::end(pid_, "");
     pid_ = -1;
+    // A program that ended by itself is judged on what it left: keys it never read, and the
+    // terminal's settings.
+    end_.unread = process_.unread_input();
+    end_.settings_changed = !same_settings(process_.settings(), process_.settings_before());
     return false;
 }
 
@@ -223,9 +358,12 @@ bool pty_run::in_read() const
 
 bool pty_run::canonical() const
 {
-    struct termios now {};
-    ::tcgetattr(slave_, &now);
-    return (now.c_lflag & ICANON) != 0;
+    return (process_.settings().c_lflag & ICANON) != 0;
+}
+
+bool pty_run::echoes() const
+{
+    return (process_.settings().c_lflag & ECHO) != 0;
 }
 
 bool pty_run::past_limit() const

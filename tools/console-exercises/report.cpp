@@ -186,30 +186,28 @@ bool decides(const row_result& r, bool strict)
     return g && console_exercises::decides(*g, strict);
 }
 
-void write_text(std::ostream& out, const std::vector<row_result>& results, bool colour)
+void write_row(std::ostream& out, const row_result& r, std::size_t width, bool colour)
 {
     const paint p{colour};
-    // The groups in a column as wide as the widest, so that the rows' names line up.
-    std::size_t width = 0;
-    for (const row_result& r : results) {
-        width = std::max(width, r.group.size());
+    out << (r.passed ? p("32", "passed") : p("1;31", "FAILED")) << "  " << r.group
+        << std::string(width > r.group.size() ? width - r.group.size() + 2 : 2, ' ') << r.name << ": "
+        << r.tries << '\n';
+    if (r.passed) {
+        return;
     }
-    for (const row_result& r : results) {
-        out << (r.passed ? p("32", "passed") : p("1;31", "FAILED")) << "  " << r.group
-            << std::string(width - r.group.size() + 2, ' ') << r.name << ": " << r.tries << '\n';
-        if (r.passed) {
-            continue;
-        }
-        write_typed(out, r);
-        write_screen(out, "expected screen", r.expected, r.first_difference, p);
-        write_screen(out, "the program's screen", r.actual, r.first_difference, p);
-        if (r.end.status >= 0 && r.end.status != r.expected_status) {
-            out << "    exit status: " << r.end.status << " (expected " << r.expected_status << ")\n";
-        }
-        for (const std::string& hint : r.hints) {
-            out << "    " << p("33", "hint: ") << hint << '\n';
-        }
+    write_typed(out, r);
+    write_screen(out, "expected screen", r.expected, r.first_difference, p);
+    write_screen(out, "the program's screen", r.actual, r.first_difference, p);
+    if (r.end.status >= 0 && r.end.status != r.expected_status) {
+        out << "    exit status: " << r.end.status << " (expected " << r.expected_status << ")\n";
     }
+    for (const std::string& hint : r.hints) {
+        out << "    " << p("33", "hint: ") << hint << '\n';
+    }
+}
+
+void write_counts(std::ostream& out, const std::vector<row_result>& results)
+{
     for (const std::string& group : groups) {
         std::size_t all = 0;
         std::size_t passed = 0;
@@ -221,6 +219,19 @@ void write_text(std::ostream& out, const std::vector<row_result>& results, bool 
             out << group << ": " << passed << " of " << all << " passed\n";
         }
     }
+}
+
+void write_text(std::ostream& out, const std::vector<row_result>& results, bool colour)
+{
+    // The groups in a column as wide as the widest, so that the rows' names line up.
+    std::size_t width = 0;
+    for (const row_result& r : results) {
+        width = std::max(width, r.group.size());
+    }
+    for (const row_result& r : results) {
+        write_row(out, r, width, colour);
+    }
+    write_counts(out, results);
 }
 
 void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results)

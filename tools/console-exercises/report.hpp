@@ -17,6 +17,10 @@ bool decides(const row_result& r, bool strict);
 // One line a row; for a failed row what was typed, both screens with the first difference
 // marked, and the hints. Colour where `colour` says.
 void write_text(std::ostream& out, const std::vector<row_result>& results, bool colour);
+// The same in parts, for rows printed as they finish: one row, its group in a column `width`
+// wide; then the counts of each group.
+void write_row(std::ostream& out, const row_result& r, std::size_t width, bool colour);
+void write_counts(std::ostream& out, const std::vector<row_result>& results);
 
 void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results);
 void write_json(std::ostream& out, const std::string& program, const std::vector<row_result>& results,

@@ -339,3 +339,27 @@ TEST_F(ClassCheck, NothingToCheckIsAnError)
 }
 
 }  // namespace
+
+// Thirty identical copies of a right program, checked as a class again and again: every copy gets
+// the same verdict every time. (The exercise's rows: the library's messages for bad input name the
+// program by its file's name, here the learner's.) Rows of several copies run at once, each on a terminal of
+// its own, and none may be graded with another run's screen.
+TEST_F(ClassCheck, IdenticalCopiesAlwaysGetTheSameVerdict)
+{
+    const fs::path copies = tmp_ / "copies";
+    fs::create_directories(copies);
+    constexpr int learners = 30;
+    for (int i = 0; i < learners; ++i) {
+        const fs::path copy = copies / ("learner" + std::to_string(100 + i));
+        fs::copy_file(MODEL, copy);
+        fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    }
+    for (int round = 0; round < 4; ++round) {
+        const class_run r = run_command(
+            {"check", "five-number-sum", "--group", "exercise", "--class", copies.string()}, tmp_);
+        ASSERT_EQ(r.status, 0) << "round " << round << ":\n" << r.out << r.err;
+        EXPECT_NE(r.out.find("| **Passed** | 30/30 |"), std::string::npos) << "round " << round << ":\n"
+                                                                           << r.out;
+    }
+}
