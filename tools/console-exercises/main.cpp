@@ -211,6 +211,9 @@ int check_command(const exercises& data, const check_options& o)
             rows.push_back(r);
         }
     }
+    if (rows.empty()) {
+        throw refusal{o.program + " has no rows" + (o.group.empty() ? "" : " in the group " + o.group)};
+    }
     if (!o.class_dir.empty()) {
         return class_report::class_command(rows, {o.program, o.class_dir, o.html, o.csv, o.strict},
                                            find_library(data), std::cout);
@@ -239,7 +242,7 @@ int check_command(const exercises& data, const check_options& o)
     }
     if (!o.junit.empty()) {
         std::ofstream out(o.junit, std::ios::binary);
-        write_junit(out, o.program, results);
+        write_junit(out, o.program, results, o.strict);
         if (!out) {
             throw refusal{"cannot write " + o.junit};
         }

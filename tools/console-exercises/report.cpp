@@ -159,6 +159,29 @@ std::string failure_text(const row_result& r)
     return text;
 }
 
+// The rows of each group that has any, and how many of them passed, in the groups' order.
+struct group_count {
+    std::string group;
+    std::size_t rows = 0;
+    std::size_t passed = 0;
+};
+
+std::vector<group_count> count_groups(const std::vector<row_result>& results)
+{
+    std::vector<group_count> counts;
+    for (const std::string& group : groups) {
+        group_count g{group};
+        for (const row_result& r : results) {
+            g.rows += r.group == group ? 1 : 0;
+            g.passed += r.group == group && r.passed ? 1 : 0;
+        }
+        if (g.rows > 0) {
+            counts.push_back(g);
+        }
+    }
+    return counts;
+}
+
 }  // namespace
 
 std::string shown(std::string_view text, bool keep_breaks)
@@ -180,9 +203,14 @@ std::string shown(std::string_view text, bool keep_breaks)
     return out;
 }
 
+bool decides(const std::string& group, bool strict)
+{
+    return strict || group == "exercise";
+}
+
 bool decides(const row_result& r, bool strict)
 {
-    return strict || r.group == "exercise";
+    return decides(r.group, strict);
 }
 
 void write_text(std::ostream& out, const std::vector<row_result>& results, bool colour)
@@ -209,35 +237,38 @@ void write_text(std::ostream& out, const std::vector<row_result>& results, bool 
             out << "    " << p("33", "hint: ") << hint << '\n';
         }
     }
-    for (const std::string& group : groups) {
-        std::size_t all = 0;
-        std::size_t passed = 0;
-        for (const row_result& r : results) {
-            all += r.group == group ? 1 : 0;
-            passed += r.group == group && r.passed ? 1 : 0;
-        }
-        if (all > 0) {
-            out << group << ": " << passed << " of " << all << " passed\n";
-        }
+    for (const group_count& g : count_groups(results)) {
+        out << g.group << ": " << g.passed << " of " << g.rows << " passed\n";
     }
 }
 
-void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results)
+void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
+                 bool strict)
 {
-    const auto failures =
-        std::count_if(results.begin(), results.end(), [](const auto& r) { return !r.passed; });
-    const std::string counts =
-        attribute("tests", std::to_string(results.size())) + attribute("failures", std::to_string(failures));
+    // A row that does not decide is skipped, as CI counts it: its result is in the message, and a
+    // failure's screens in the text, but it fails nothing.
+    const auto failures = std::count_if(results.begin(), results.end(),
+                                        [strict](const auto& r) { return !r.passed && decides(r, strict); });
+    const auto skipped = std::count_if(results.begin(), results.end(),
+                                       [strict](const auto& r) { return !decides(r, strict); });
+    const std::string counts = attribute("tests", std::to_string(results.size())) +
+                               attribute("failures", std::to_string(failures)) +
+                               attribute("skipped", std::to_string(skipped));
     out << R"(<?xml version="1.0" encoding="UTF-8"?>)" << '\n'
         << "<testsuites" << attribute("name", "console-exercises") << counts << ">\n"
         << "  <testsuite" << attribute("name", program) << counts << ">\n";
     for (const row_result& r : results) {
         out << "    <testcase" << attribute("classname", program + "." + r.group) << attribute("name", r.name)
             << ">";
-        if (!r.passed) {
-            out << "\n      <failure message=\""
-                << xml(r.hints.empty() ? "the screens differ" : r.hints.front()) << "\">"
-                << xml(failure_text(r)) << "</failure>\n    ";
+        const std::string first_hint = r.hints.empty() ? "the screens differ" : r.hints.front();
+        if (!decides(r, strict)) {
+            const std::string message = "the group " + r.group + " does not decide: " +
+                                        (r.passed ? std::string("passed") : "failed, " + first_hint);
+            out << "\n      <skipped" << attribute("message", message) << ">"
+                << (r.passed ? "" : xml(failure_text(r))) << "</skipped>\n    ";
+        } else if (!r.passed) {
+            out << "\n      <failure" << attribute("message", first_hint) << ">" << xml(failure_text(r))
+                << "</failure>\n    ";
         }
         out << "</testcase>\n";
     }
@@ -249,9 +280,15 @@ void write_json(std::ostream& out, const std::string& program, const std::vector
 {
     using json = nlohmann::json;
     json doc;
+    doc["schema_version"] = json_schema_version;
     doc["program"] = program;
     doc["passed"] = std::all_of(results.begin(), results.end(),
                                 [strict](const row_result& r) { return r.passed || !decides(r, strict); });
+    doc["groups"] = json::object();
+    for (const group_count& g : count_groups(results)) {
+        doc["groups"][g.group] = {
+            {"rows", g.rows}, {"passed", g.passed}, {"decides", decides(g.group, strict)}};
+    }
     doc["rows"] = json::array();
     for (const row_result& r : results) {
         json row = {{"name", r.name},

@@ -12,13 +12,21 @@ namespace console_exercises {
 
 // Whether the row decides the exit status: the exercise rows, or with --strict (and for the one
 // group that --group asks for) all.
+bool decides(const std::string& group, bool strict);
 bool decides(const row_result& r, bool strict);
 
 // One line a row; for a failed row what was typed, both screens with the first difference
 // marked, and the hints. Colour where `colour` says.
 void write_text(std::ostream& out, const std::vector<row_result>& results, bool colour);
 
-void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results);
+// Rows that do not decide are <skipped>, with their result in the message.
+void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
+                 bool strict);
+
+// The version of the JSON form, raised when a field changes its meaning or goes away. The result
+// holds the program, whether it passed, each group's count of rows and of passed rows, and the
+// rows.
+constexpr int json_schema_version = 2;
 void write_json(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
                 bool strict);
 

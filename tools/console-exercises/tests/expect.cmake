@@ -1,9 +1,12 @@
 # Runs a command and holds its result to what a test expects:
 #   cmake -DCOMMAND=word|word|... -DSTATUS=n [-DOUTPUT=regex|regex|...] [-DERROR=regex|...]
-#         [-DABSENT=regex|...] [-DJUNIT=file] [-DJSON=on] [-DWORKDIR=dir] [-DCLEAN=dir] -P expect.cmake
+#         [-DABSENT=regex|...] [-DJUNIT=file] [-DJUNIT_OUTPUT=regex|...] [-DJSON=on]
+#         [-DJSON_EQUALS=member/member=value|...] [-DWORKDIR=dir] [-DCLEAN=dir] -P expect.cmake
 # OUTPUT and ERROR are regular expressions that standard output and standard error must each
 # match; ABSENT, ones that standard output must not match; JUNIT names a file the command writes that xmllint must find well-formed; JSON says
-# that standard output must parse as JSON; CLEAN names a folder removed before the command runs.
+# that standard output must parse as JSON, and JSON_EQUALS what some of its members must hold
+# (a path of members by /, then = and the value); JUNIT_OUTPUT, regular expressions the JUnit file
+# must match; CLEAN names a folder removed before the command runs.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" command "${COMMAND}")
 if(NOT WORKDIR)
@@ -43,6 +46,16 @@ if(JSON)
     if(json_error)
         string(APPEND failed "standard output is no JSON with rows: ${json_error}\n")
     endif()
+    string(REPLACE "|" ";" equals "${JSON_EQUALS}")
+    foreach(expected IN LISTS equals)
+        string(REGEX MATCH "^([^=]*)=(.*)$" unused "${expected}")
+        set(wanted "${CMAKE_MATCH_2}")
+        string(REPLACE "/" ";" members "${CMAKE_MATCH_1}")
+        string(JSON value ERROR_VARIABLE json_error GET "${out}" ${members})
+        if(json_error OR NOT value STREQUAL wanted)
+            string(APPEND failed "JSON ${CMAKE_MATCH_1} is \"${value}\" ${json_error}, expected \"${wanted}\"\n")
+        endif()
+    endforeach()
 endif()
 if(JUNIT)
     find_program(XMLLINT xmllint REQUIRED)
@@ -50,6 +63,8 @@ if(JUNIT)
     if(NOT xml_status EQUAL 0)
         string(APPEND failed "${JUNIT} is not well-formed XML: ${xml_error}\n")
     endif()
+    file(READ ${JUNIT} junit_text)
+    expect_matches("${JUNIT}" "${junit_text}" "${JUNIT_OUTPUT}")
 endif()
 if(failed)
     message(FATAL_ERROR "${failed}--- standard output:\n${out}--- standard error:\n${err}")
