@@ -24,6 +24,12 @@ struct row_result {
     // Where the screens first differ, or npos where they agree.
     std::size_t first_difference = std::string::npos;
     std::vector<std::string> hints = {};
+    // Faults the run itself shows, which the screens may not: a key pressed at a key wait came
+    // back on the screen; what comes before an input was on the screen only after it (not
+    // flushed while the program waited); the program wrote on its standard error.
+    bool key_echoed = false;
+    bool shown_late = false;
+    bool wrote_error = false;
     int expected_status = 0;
     ending end = {};
 };

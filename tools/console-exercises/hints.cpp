@@ -1,12 +1,17 @@
 // The hints of a failed row: see hints.hpp.
 #include "hints.hpp"
 
+#include "report.hpp"
+
 #include <string.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console_exercises {
 namespace {
@@ -110,6 +115,51 @@ bool agrees_on(const std::string& want, std::size_t w, const std::string& got, s
     return true;
 }
 
+// The screen's lines, blanks at their ends left out (a terminal does not show them).
+std::vector<std::string> lines_of(const std::string& screen)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at <= screen.size()) {
+        std::size_t end = screen.find('\n', at);
+        end = end == std::string::npos ? screen.size() : end;
+        std::string line = screen.substr(at, end - at);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The line that `longer` holds beyond `shorter` where taking it out makes them the same: its
+// number from 1, or 0 where there is no such line.
+std::size_t one_line_more(const std::vector<std::string>& longer, const std::vector<std::string>& shorter)
+{
+    if (longer.size() != shorter.size() + 1) {
+        return 0;
+    }
+    const auto [at, unused] = std::mismatch(shorter.begin(), shorter.end(), longer.begin());
+    const auto k = static_cast<std::size_t>(at - shorter.begin());
+    return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(k), shorter.end(),
+                      longer.begin() + static_cast<std::ptrdiff_t>(k) + 1)
+               ? k + 1
+               : 0;
+}
+
+// A whole line too many or missing, named with its text.
+void line_hint(row_result& r, const std::string& want, const std::string& got)
+{
+    const std::vector<std::string> wanted = lines_of(want);
+    const std::vector<std::string> actual = lines_of(got);
+    if (const std::size_t extra = one_line_more(actual, wanted); extra != 0) {
+        r.hints.push_back("a line too many, line " + std::to_string(extra) + ": \"" +
+                          shown(actual[extra - 1], false) + "\"");
+    } else if (const std::size_t missing = one_line_more(wanted, actual); missing != 0) {
+        r.hints.push_back("a line missing, line " + std::to_string(missing) + ": \"" +
+                          shown(wanted[missing - 1], false) + "\"");
+    }
+}
+
 // The hints that explain the difference between the screens, where a common fault does: a blank
 // or a line break inserted or left out where they first differ.
 void screen_hints(row_result& r, bool final_break_optional)
@@ -134,6 +184,8 @@ void screen_hints(row_result& r, bool final_break_optional)
         r.hints.emplace_back("a line break missing where the screens first differ");
     } else if (gets('\n') && i < want.size() && !wants('\n') && agrees_on(want, i, got, i + 1)) {
         r.hints.emplace_back("a line break too many where the screens first differ");
+    } else {
+        line_hint(r, want, got);
     }
     if (utf8_with_letters(want) && has_half_letters(got)) {
         r.hints.emplace_back(
@@ -159,11 +211,32 @@ void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional)
     if (e.signal != 0) {
         r.hints.push_back("ended by the signal " + signal_name(e.signal));
     }
+    if (e.signal == SIGFPE) {
+        r.hints.emplace_back(
+            "SIGFPE comes of an integer division by zero (or a remainder, %), or of a division whose result "
+            "is beyond 32 bits, such as -2147483648 / -1");
+    }
     if (waited_for_enter) {
         r.hints.emplace_back(
             "it waits for Enter where a key is asked: take the terminal out of canonical mode (termios, no "
             "ICANON) "
             "and read one key");
+    }
+    if (r.key_echoed) {
+        r.hints.emplace_back(
+            "the key pressed came back on the screen: turn the echo off with the canonical mode (no ECHO "
+            "besides no ICANON)");
+    }
+    if (r.shown_late) {
+        r.hints.emplace_back(
+            "what comes before the input was not on the screen while the program waited for it: flush "
+            "the output before a read (fflush(stdout), or std::flush; with cin.tie(nullptr) cin does "
+            "not)");
+    }
+    if (r.wrote_error) {
+        r.hints.emplace_back(
+            "it wrote on its standard error what the exercise writes on standard output (printf, "
+            "std::cout)");
     }
     if (e.still_waiting) {
         r.hints.emplace_back("it was still waiting for input after everything was typed, and was stopped");
