@@ -3,7 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "build.hpp"
+#include "check.hpp"
+#include "rows.hpp"
 
 namespace console_exercises::platform {
 
@@ -16,5 +22,14 @@ bool output_is_terminal();
 // Shows `text` through $PAGER, else less (more on Windows); false when no pager ran, so that the
 // caller writes the text itself.
 bool page(const std::string& text);
+
+// The rows that ended by a signal, run again with a build under the sanitizers, whose report of
+// the fault and its line is added to the row's hints. Only where the check compiled the source
+// and the compiler has them.
+void explain_crashes(std::vector<row_result>& results, const std::vector<row>& rows, const prepared& ready,
+                     const std::string& program, const std::optional<library_place>& library);
+
+// What the result says first about how the rows were run, where that differs from a terminal.
+std::string check_note();
 
 }  // namespace console_exercises::platform

@@ -8,6 +8,7 @@
 
 #include "class_check.hpp"
 #include "command_platform.hpp"
+#include "runner_windows.hpp"
 
 namespace console_exercises::platform {
 
@@ -41,6 +42,18 @@ bool page(const std::string& text)
         return false;
     std::fwrite(text.data(), 1, text.size(), to);
     return _pclose(to) == 0;
+}
+
+// The Windows command checks a program built already: there is no source to build again.
+void explain_crashes(std::vector<row_result>& /*results*/, const std::vector<row>& /*rows*/,
+                     const prepared& /*ready*/, const std::string& /*program*/,
+                     const std::optional<library_place>& /*library*/)
+{
+}
+
+std::string check_note()
+{
+    return pipes_note;
 }
 
 }  // namespace console_exercises::platform

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -254,6 +255,31 @@ void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional)
     }
     if (r.first_difference != std::string::npos) {
         screen_hints(r, final_break_optional);
+    }
+}
+
+void add_sanitizer_hint(row_result& r, const row_result& rerun)
+{
+    // UndefinedBehaviorSanitizer: "folder/main.c:9:27: runtime error: division by zero".
+    static const std::regex undefined(R"((?:[^\s:]*/)?([^\s/:]+:[0-9]+:[0-9]+: runtime error: [^\n]*))");
+    // AddressSanitizer: the fault, then the stack, whose first frame in a file of the learner's
+    // (not the library's, nor the system's) is the line.
+    static const std::regex address(
+        R"(ERROR: AddressSanitizer: ([^\n]*?)(?: on address| on unknown address|\n))");
+    static const std::regex frame(
+        R"(#[0-9]+ 0x[0-9a-f]+ in (\S+) (?:[^\s:]*/)?([^\s/:]+\.(?:c|cpp):[0-9]+(?::[0-9]+)?))");
+    // On a terminal the sanitizers write in colour.
+    static const std::regex colour("\x1b\\[[0-9;]*m");
+    const std::string said = std::regex_replace(rerun.actual, colour, "");
+    std::smatch m;
+    if (std::regex_search(said, m, undefined)) {
+        r.hints.push_back("built with the sanitizers, it stops at " + shown(m[1].str(), false));
+    } else if (std::regex_search(said, m, address)) {
+        std::string hint = "built with the sanitizers: " + shown(m[1].str(), false);
+        if (std::smatch f; std::regex_search(said, f, frame)) {
+            hint += ", in " + f[1].str() + " at " + f[2].str();
+        }
+        r.hints.push_back(hint);
     }
 }
 

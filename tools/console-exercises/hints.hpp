@@ -12,4 +12,8 @@ namespace console_exercises {
 // terminal's, so its lack is no fault.
 void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional);
 
+// What the sanitizers said in `rerun`, the row run again with a build under them, as a hint on
+// `r`: the fault and the line of the source where it happened. Nothing where they said nothing.
+void add_sanitizer_hint(row_result& r, const row_result& rerun);
+
 }  // namespace console_exercises

@@ -15,7 +15,11 @@
 #include "build.hpp"
 #include "check.hpp"
 #include "class_check.hpp"
+#include "command_line.hpp"
+#include "command_pages.hpp"
 #include "command_platform.hpp"
+#include "command_row.hpp"
+#include "command_start.hpp"
 #include "report.hpp"
 #include "rows.hpp"
 
@@ -23,41 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace console_exercises;
-
-constexpr const char* usage =
-    "usage: console-exercises list\n"
-    "       console-exercises show PROGRAM\n"
-    "       console-exercises start PROGRAM [DIR]\n"
-    "       console-exercises check PROGRAM [PATH] [--strict] [--group NAME] [--junit FILE] [--json]\n"
-    "       console-exercises check PROGRAM --class DIR [--html FILE] [--csv FILE] [--strict] [--group "
-    "NAME]\n"
-    "       console-exercises --help | --version\n";
-
-constexpr const char* help =
-    "Commands:\n"
-    "  list                   the thirty exercises by group, each with what it does\n"
-    "  show PROGRAM           the exercise's page (through $PAGER, else less, on a terminal)\n"
-    "  start PROGRAM [DIR]    a folder (default ./PROGRAM) for one's own solution: the page,\n"
-    "                         a main.cpp with an empty main, and a CMakeLists.txt\n"
-    "  check PROGRAM [PATH]   checks a solution: an executable, a .c or .cpp file (compiled\n"
-    "                         with $CC / $CXX, else cc / c++), or a folder holding one source\n"
-    "                         file, such as one made by start (default ./PROGRAM)\n"
-    "Options of check:\n"
-    "  --strict               every group decides the exit status, not only `exercise`\n"
-    "  --group NAME           only the rows of one group, which then decide: exercise,\n"
-    "                         turkish, \"bad input\"\n"
-    "  --junit FILE           also writes the result as JUnit XML\n"
-    "  --json                 prints the result as JSON\n"
-    "  --class DIR            checks every learner's submission in DIR (a folder, a .c or\n"
-    "                         .cpp file or an executable each, named after the learner):\n"
-    "                         a table of learners by rows, in Markdown\n"
-    "  --html FILE            with --class: also the table as a page, failed rows one click away\n"
-    "  --csv FILE             with --class: also the table for a spreadsheet\n"
-    "Exit status: 0 when every deciding row passed, 1 when one failed, 2 when the check\n"
-    "could not run (no program, a compile error), start found its folder holding something,\n"
-    "or the command line is wrong. With --class: 0 when every learner passed every deciding\n"
-    "row, 1 when one did not (or did not compile), 2 when there is nothing to check or a\n"
-    "report cannot be written.\n";
 
 // An error in the command line or the check's setup: the message, exit status 2.
 struct refusal {
@@ -140,13 +109,18 @@ int list(const exercises& data)
     return 0;
 }
 
-int show(const exercises& data, const std::string& name)
+fs::path data_dir()
 {
-    const program_info& p = find_program(data, name);
-    if (platform::output_is_terminal() && platform::page(p.page)) {
+    return prefix() / "share" / "console-exercises";
+}
+
+int show(const exercises& data, const invocation& a)
+{
+    const std::string page = page_in(find_program(data, a.program), page_language(a.lang), data_dir());
+    if (platform::output_is_terminal() && platform::page(page)) {
         return 0;
     }
-    std::cout << p.page << std::flush;
+    std::cout << page << std::flush;
     return 0;
 }
 
@@ -159,10 +133,11 @@ void write_file(const fs::path& path, const std::string& text)
     }
 }
 
-int start(const exercises& data, const std::string& name, const std::string& dir_name)
+int start(const exercises& data, const invocation& a)
 {
+    const std::string& name = a.program;
     const program_info& p = find_program(data, name);
-    const fs::path dir = dir_name.empty() ? fs::path(name) : fs::path(dir_name);
+    const fs::path dir = a.path.empty() ? fs::path(name) : fs::path(a.path);
     std::error_code error;
     if (fs::exists(dir) && !fs::is_empty(dir, error)) {
         throw refusal{dir.string() + " already exists and is not empty"};
@@ -171,45 +146,37 @@ int start(const exercises& data, const std::string& name, const std::string& dir
     if (error) {
         throw refusal{"cannot make " + dir.string() + ": " + error.message()};
     }
-    write_file(dir / (name + ".md"), p.page);
-    write_file(dir / "main.cpp",
-               "// " + name + ": " + p.description + "\n// The exercise is " + name +
-                   ".md beside this file. Check your solution with\n//     console-exercises check " + name +
-                   " " + dir.string() + "\n#include \"console.hpp\"\n\nint main()\n{\n}\n");
-    write_file(dir / "CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\nproject(" + name +
-                                           " LANGUAGES CXX)\n\n"
-                                           "find_package(console-exercises REQUIRED)\n\nadd_executable(" +
-                                           name +
-                                           " main.cpp)\n"
-                                           "target_compile_features(" +
-                                           name + " PRIVATE cxx_std_20)\ntarget_link_libraries(" + name +
-                                           " PRIVATE console-exercises::console)\n");
+    const std::string check_line = "console-exercises check " + name + " " + dir.string();
+    const starter files = starter_files(name, p.description, check_line, a.c);
+    write_file(dir / (name + ".md"), without_outside_links(page_in(p, page_language(a.lang), data_dir())));
+    write_file(dir / files.source_name, files.source);
+    write_file(dir / "CMakeLists.txt", files.build_file);
     std::cout << "Made " << dir.string() << ": the exercise is " << (dir / (name + ".md")).string()
-              << ", your solution goes into " << (dir / "main.cpp").string()
-              << ".\nCheck it with: console-exercises check " << name << " " << dir.string() << '\n';
+              << ", your solution goes into " << (dir / files.source_name).string() << ".\n"
+              << (a.c ? "" : "To write it in plain C, put a main.c beside main.cpp: the check takes it.\n")
+              << "Check it with: " << check_line << '\n';
     return 0;
 }
 
-struct check_options {
-    std::string program;
-    std::string path;
-    bool strict = false;
-    std::string group;
-    std::string junit;
-    bool json = false;
-    std::string class_dir;
-    std::string html;
-    std::string csv;
-};
-
-int check_command(const exercises& data, const check_options& o)
+int check_command(const exercises& data, const invocation& o)
 {
     find_program(data, o.program);
     std::vector<row> rows;
     for (const row& r : data.rows) {
-        if (r.program == o.program && (o.group.empty() || r.group == o.group)) {
+        if (r.program == o.program && (o.group.empty() || r.group == o.group) &&
+            (o.row.empty() || r.name == o.row)) {
             rows.push_back(r);
         }
+    }
+    if (rows.empty() && !o.row.empty()) {
+        std::string names;
+        for (const row& r : data.rows) {
+            names += r.program == o.program && (o.group.empty() || r.group == o.group)
+                         ? (names.empty() ? "" : ", ") + r.name
+                         : "";
+        }
+        throw refusal{"no row " + o.row + " of " + o.program +
+                      (o.group.empty() ? "" : " in the group " + o.group) + " (one of: " + names + ")"};
     }
     if (rows.empty()) {
         throw refusal{o.program + " has no rows" + (o.group.empty() ? "" : " in the group " + o.group)};
@@ -232,13 +199,17 @@ int check_command(const exercises& data, const check_options& o)
         std::cout << "Checking " << path << " as " << o.program << ", " << rows.size() << " rows\n"
                   << std::flush;
     }
-    const std::vector<row_result> results = check({ready.executable}, rows);
+    std::vector<row_result> results = check({ready.executable}, rows);
+    platform::explain_crashes(results, rows, ready, o.program, find_library(data));
     const char* no_color = std::getenv("NO_COLOR");
     const bool colour = platform::output_is_terminal() && (no_color == nullptr || *no_color == '\0');
     if (o.json) {
         write_json(std::cout, o.program, results, o.strict);
     } else {
         write_text(std::cout, results, colour);
+        if (!o.row.empty()) {
+            std::cout << '\n' << by_hand(rows.front(), path, ready, o.program);
+        }
     }
     if (!o.junit.empty()) {
         std::ofstream out(o.junit, std::ios::binary);
@@ -257,85 +228,25 @@ int check_command(const exercises& data, const check_options& o)
 
 int run(const std::vector<std::string>& args)
 {
-    if (args.empty()) {
-        throw refusal{"a command is missing\n" + std::string(usage)};
-    }
-    const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << usage << '\n' << help;
-        return 0;
-    }
-    if (command == "--version") {
-        std::cout << "console-exercises " << load_data().version << '\n';
-        return 0;
-    }
-    std::vector<std::string> words;
-    check_options o;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool takes_value =
-            a == "--group" || a == "--junit" || a == "--class" || a == "--html" || a == "--csv";
-        if (takes_value && i + 1 >= args.size()) {
-            throw refusal{a + " needs a value\n" + usage};
+    const parsed p = parse_command_line(args, [] { return "console-exercises " + load_data().version; });
+    if (p.done) {
+        std::cout << p.output << std::flush;
+        if (!p.error.empty()) {
+            throw refusal{p.error};
         }
-        if (command == "check" && a == "--strict") {
-            o.strict = true;
-        } else if (command == "check" && a == "--json") {
-            o.json = true;
-        } else if (command == "check" && a == "--group") {
-            o.group = args[++i];
-            o.strict = true;  // the group asked for decides
-            if (std::find(groups.begin(), groups.end(), o.group) == groups.end()) {
-                throw refusal{"no such group: " + o.group + " (one of: exercise, turkish, \"bad input\")"};
-            }
-        } else if (command == "check" && a == "--junit") {
-            o.junit = args[++i];
-        } else if (command == "check" && a == "--class") {
-            o.class_dir = args[++i];
-        } else if (command == "check" && a == "--html") {
-            o.html = args[++i];
-        } else if (command == "check" && a == "--csv") {
-            o.csv = args[++i];
-        } else if (a.starts_with("-") && a != "-") {
-            std::string message = "unknown option " + a;
-            message += " for " + command + '\n' + usage;
-            throw refusal{message};
-        } else {
-            words.push_back(a);
-        }
+        return p.status;
     }
-    const auto expect_words = [&](std::size_t least, std::size_t most) {
-        if (words.size() < least || words.size() > most) {
-            throw refusal{(words.size() < least ? "too few" : "too many") + std::string(" arguments for ") +
-                          command + "\n" + usage};
-        }
-    };
-    if (command == "list") {
-        expect_words(0, 0);
+    const invocation& a = p.asked;
+    if (a.command == "list") {
         return list(load_data());
     }
-    if (command == "show") {
-        expect_words(1, 1);
-        return show(load_data(), words[0]);
+    if (a.command == "show") {
+        return show(load_data(), a);
     }
-    if (command == "start") {
-        expect_words(1, 2);
-        return start(load_data(), words[0], words.size() > 1 ? words[1] : "");
+    if (a.command == "start") {
+        return start(load_data(), a);
     }
-    if (command == "check") {
-        expect_words(1, o.class_dir.empty() ? 2 : 1);
-        if (o.class_dir.empty() && (!o.html.empty() || !o.csv.empty())) {
-            throw refusal{"--html and --csv go with --class\n" + std::string(usage)};
-        }
-        if (!o.class_dir.empty() && (o.json || !o.junit.empty())) {
-            throw refusal{"--class writes its report as Markdown, --html and --csv\n" + std::string(usage)};
-        }
-        o.program = words[0];
-        o.path = words.size() > 1 ? words[1] : "";
-        return check_command(load_data(), o);
-    }
-    throw refusal{"unknown command " + command + " (one of: list, show, start, check, --help, --version)\n" +
-                  usage};
+    return check_command(load_data(), a);
 }
 
 }  // namespace
