@@ -51,6 +51,7 @@ void explain_crashes(std::vector<row_result>& results, const std::vector<row>& r
         return;
     }
     std::vector<row> again;
+    again.reserve(crashed.size());
     for (const std::size_t i : crashed) {
         again.push_back(rows[i]);
     }

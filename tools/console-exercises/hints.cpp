@@ -1,18 +1,16 @@
 // The hints of a failed row: see hints.hpp.
 #include "hints.hpp"
 
-#include "report.hpp"
-
-#include <string.h>
-
-#include <csignal>
-
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "report.hpp"
 
 namespace console_exercises {
 namespace {
