@@ -29,7 +29,13 @@ bool page(const std::string& text);
 void explain_crashes(std::vector<row_result>& results, const std::vector<row>& rows, const prepared& ready,
                      const std::string& program, const std::optional<library_place>& library);
 
-// What the result says first about how the rows were run, where that differs from a terminal.
-std::string check_note();
+// The rows run against `executable`, and what the result must say besides about how they ran (on
+// Windows: through pipes, and which rows could not run so). The caller writes both: code below
+// the command line writes nothing itself.
+struct rows_run {
+    std::vector<row_result> results;
+    std::vector<std::string> notes;
+};
+rows_run run_rows(const std::string& executable, const std::vector<row>& rows);
 
 }  // namespace console_exercises::platform

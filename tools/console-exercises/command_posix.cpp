@@ -61,9 +61,9 @@ void explain_crashes(std::vector<row_result>& results, const std::vector<row>& r
     }
 }
 
-std::string check_note()
+rows_run run_rows(const std::string& executable, const std::vector<row>& rows)
 {
-    return {};
+    return {check({executable}, rows), {}};
 }
 
 }  // namespace console_exercises::platform

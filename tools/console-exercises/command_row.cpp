@@ -2,8 +2,10 @@
 #include "command_row.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "report.hpp"
 

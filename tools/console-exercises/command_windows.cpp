@@ -51,9 +51,15 @@ void explain_crashes(std::vector<row_result>& /*results*/, const std::vector<row
 {
 }
 
-std::string check_note()
+rows_run run_rows(const std::string& executable, const std::vector<row>& rows)
 {
-    return pipes_note;
+    pipe_check c = check_through_pipes(executable, rows);
+    rows_run run{std::move(c.results), {pipes_note}};
+    for (const std::string& name : c.left_out) {
+        run.notes.push_back("not run  " + name +
+                            ": it ends the input early, which a pipe cannot do as a console does");
+    }
+    return run;
 }
 
 }  // namespace console_exercises::platform

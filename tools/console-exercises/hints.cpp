@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report.hpp"
+#include "translate.hpp"
 
 namespace console_exercises {
 namespace {
@@ -151,11 +152,11 @@ void line_hint(row_result& r, const std::string& want, const std::string& got)
     const std::vector<std::string> wanted = lines_of(want);
     const std::vector<std::string> actual = lines_of(got);
     if (const std::size_t extra = one_line_more(actual, wanted); extra != 0) {
-        r.hints.push_back("a line too many, line " + std::to_string(extra) + ": \"" +
-                          shown(actual[extra - 1], false) + "\"");
+        r.hints.push_back(filled(translated("a line too many, line {1}: \"{2}\""),
+                                 {std::to_string(extra), shown(actual[extra - 1], false)}));
     } else if (const std::size_t missing = one_line_more(wanted, actual); missing != 0) {
-        r.hints.push_back("a line missing, line " + std::to_string(missing) + ": \"" +
-                          shown(wanted[missing - 1], false) + "\"");
+        r.hints.push_back(filled(translated("a line missing, line {1}: \"{2}\""),
+                                 {std::to_string(missing), shown(wanted[missing - 1], false)}));
     }
 }
 
@@ -170,35 +171,35 @@ void screen_hints(row_result& r, bool final_break_optional)
     const auto wants = [&](char c) { return i < want.size() && want[i] == c; };
     const auto gets = [&](char c) { return i < got.size() && got[i] == c; };
     if (wants(' ') && !gets(' ') && agrees_on(want, i + 1, got, i)) {
-        r.hints.emplace_back("a blank missing where the screens first differ");
+        r.hints.emplace_back(translated("a blank missing where the screens first differ"));
     } else if (gets(' ') && !wants(' ') && agrees_on(want, i, got, i + 1)) {
-        r.hints.emplace_back("a blank too many where the screens first differ");
+        r.hints.emplace_back(translated("a blank too many where the screens first differ"));
     } else if (wants('\n') && i + 1 == want.size() && i == got.size()) {
-        r.hints.emplace_back("no line break at the end: end the last line with \\n");
+        r.hints.emplace_back(translated("no line break at the end: end the last line with \\n"));
     } else if (gets('\n') && i + 1 == got.size() && i == want.size()) {
-        r.hints.emplace_back("one line break too many at the end");
+        r.hints.emplace_back(translated("one line break too many at the end"));
     } else if (wants('\n') && i < got.size() && !gets('\n') && agrees_on(want, i + 1, got, i)) {
         // Where the program's screen ends here, the line break is no fault of its own: it may
         // begin a message that the program never wrote.
-        r.hints.emplace_back("a line break missing where the screens first differ");
+        r.hints.emplace_back(translated("a line break missing where the screens first differ"));
     } else if (gets('\n') && i < want.size() && !wants('\n') && agrees_on(want, i, got, i + 1)) {
-        r.hints.emplace_back("a line break too many where the screens first differ");
+        r.hints.emplace_back(translated("a line break too many where the screens first differ"));
     } else {
         line_hint(r, want, got);
     }
     if (utf8_with_letters(want) && has_half_letters(got)) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "half a letter: in UTF-8 a Turkish letter such as \"ü\" is two bytes, and the program wrote only "
-            "one of them (one char holds one byte)");
+            "one of them (one char holds one byte)"));
     } else if (utf8_with_letters(want) && !scan_utf8(got).valid) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "Windows-1254 bytes on a UTF-8 terminal: the program writes Turkish letters in a Windows code "
             "page; "
-            "this terminal shows UTF-8");
+            "this terminal shows UTF-8"));
     } else if (utf8_with_letters(want) && is_digit(want, i) && is_digit(got, i)) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "bytes counted where the exercise counts letters: in UTF-8 a Turkish letter such as \"ğ\" is two "
-            "bytes, and counts as one letter");
+            "bytes, and counts as one letter"));
     }
 }
 
@@ -208,48 +209,49 @@ void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional)
 {
     const ending& e = r.end;
     if (e.signal != 0) {
-        r.hints.push_back("ended by the signal " + signal_name(e.signal));
+        r.hints.push_back(filled(translated("ended by the signal {1}"), {signal_name(e.signal)}));
     }
     if (e.signal == SIGFPE) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "SIGFPE comes of an integer division by zero (or a remainder, %), or of a division whose result "
-            "is beyond 32 bits, such as -2147483648 / -1");
+            "is beyond 32 bits, such as -2147483648 / -1"));
     }
     if (waited_for_enter) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "it waits for Enter where a key is asked: take the terminal out of canonical mode (termios, no "
             "ICANON) "
-            "and read one key");
+            "and read one key"));
     }
     if (r.key_echoed) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "the key pressed came back on the screen: turn the echo off with the canonical mode (no ECHO "
-            "besides no ICANON)");
+            "besides no ICANON)"));
     }
     if (r.shown_late) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "what comes before the input was not on the screen while the program waited for it: flush "
             "the output before a read (fflush(stdout), or std::flush; with cin.tie(nullptr) cin does "
-            "not)");
+            "not)"));
     }
     if (r.wrote_error) {
         r.hints.emplace_back(
-            "it wrote on its standard error what the exercise writes on standard output (printf, "
-            "std::cout)");
+            translated("it wrote on its standard error what the exercise writes on standard output (printf, "
+                       "std::cout)"));
     }
     if (e.still_waiting) {
-        r.hints.emplace_back("it was still waiting for input after everything was typed, and was stopped");
+        r.hints.emplace_back(
+            translated("it was still waiting for input after everything was typed, and was stopped"));
     }
     if (e.timed_out) {
-        r.hints.emplace_back("it did not end within the time limit, and was stopped");
+        r.hints.emplace_back(translated("it did not end within the time limit, and was stopped"));
     }
     if (e.too_much_output) {
-        r.hints.emplace_back("it wrote more than the output limit, and was stopped");
+        r.hints.emplace_back(translated("it wrote more than the output limit, and was stopped"));
     }
     if (e.signal == 0 && !e.timed_out && !e.still_waiting && !e.too_much_output &&
         e.status != r.expected_status) {
-        r.hints.push_back("exit status " + std::to_string(e.status) + " where the exercise ends with " +
-                          std::to_string(r.expected_status));
+        r.hints.push_back(filled(translated("exit status {1} where the exercise ends with {2}"),
+                                 {std::to_string(e.status), std::to_string(r.expected_status)}));
     }
     if (r.first_difference != std::string::npos) {
         screen_hints(r, final_break_optional);
@@ -271,11 +273,12 @@ void add_sanitizer_hint(row_result& r, const row_result& rerun)
     const std::string said = std::regex_replace(rerun.actual, colour, "");
     std::smatch m;
     if (std::regex_search(said, m, undefined)) {
-        r.hints.push_back("built with the sanitizers, it stops at " + shown(m[1].str(), false));
+        r.hints.push_back(
+            filled(translated("built with the sanitizers, it stops at {1}"), {shown(m[1].str(), false)}));
     } else if (std::regex_search(said, m, address)) {
-        std::string hint = "built with the sanitizers: " + shown(m[1].str(), false);
+        std::string hint = filled(translated("built with the sanitizers: {1}"), {shown(m[1].str(), false)});
         if (std::smatch f; std::regex_search(said, f, frame)) {
-            hint += ", in " + f[1].str() + " at " + f[2].str();
+            hint += filled(translated(", in {1} at {2}"), {f[1].str(), f[2].str()});
         }
         r.hints.push_back(hint);
     }

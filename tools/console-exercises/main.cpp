@@ -22,6 +22,7 @@
 #include "command_start.hpp"
 #include "report.hpp"
 #include "rows.hpp"
+#include "translate.hpp"
 
 namespace {
 
@@ -37,7 +38,7 @@ fs::path own_folder()
 {
     const fs::path self = platform::own_path();
     if (self.empty()) {
-        throw refusal{"cannot find where this command is installed"};
+        throw refusal{translated("cannot find where this command is installed")};
     }
     return self.parent_path();
 }
@@ -68,7 +69,7 @@ const program_info& find_program(const exercises& data, const std::string& name)
     for (const program_info& p : data.programs) {
         names += (names.empty() ? "" : ", ") + p.name;
     }
-    throw refusal{"no such exercise: " + name + " (one of: " + names + ")"};
+    throw refusal{filled(translated("no such exercise: {1} (one of: {2})"), {name, names})};
 }
 
 // The console library for a learner's source: installed under the command's prefix, or for a
@@ -129,7 +130,7 @@ void write_file(const fs::path& path, const std::string& text)
     std::ofstream out(path, std::ios::binary);
     out << text;
     if (!out) {
-        throw refusal{"cannot write " + path.string()};
+        throw refusal{filled(translated("cannot write {1}"), {path.string()})};
     }
 }
 
@@ -140,21 +141,24 @@ int start(const exercises& data, const invocation& a)
     const fs::path dir = a.path.empty() ? fs::path(name) : fs::path(a.path);
     std::error_code error;
     if (fs::exists(dir) && !fs::is_empty(dir, error)) {
-        throw refusal{dir.string() + " already exists and is not empty"};
+        throw refusal{filled(translated("{1} already exists and is not empty"), {dir.string()})};
     }
     fs::create_directories(dir, error);
     if (error) {
-        throw refusal{"cannot make " + dir.string() + ": " + error.message()};
+        throw refusal{filled(translated("cannot make {1}: {2}"), {dir.string(), error.message()})};
     }
     const std::string check_line = "console-exercises check " + name + " " + dir.string();
     const starter files = starter_files(name, p.description, check_line, a.c);
     write_file(dir / (name + ".md"), without_outside_links(page_in(p, page_language(a.lang), data_dir())));
     write_file(dir / files.source_name, files.source);
     write_file(dir / "CMakeLists.txt", files.build_file);
-    std::cout << "Made " << dir.string() << ": the exercise is " << (dir / (name + ".md")).string()
-              << ", your solution goes into " << (dir / files.source_name).string() << ".\n"
-              << (a.c ? "" : "To write it in plain C, put a main.c beside main.cpp: the check takes it.\n")
-              << "Check it with: " << check_line << '\n';
+    std::cout << filled(translated("Made {1}: the exercise is {2}, your solution goes into {3}."),
+                        {dir.string(), (dir / (name + ".md")).string(), (dir / files.source_name).string()})
+              << '\n'
+              << (a.c ? ""
+                      : translated(
+                            "To write it in plain C, put a main.c beside main.cpp: the check takes it.\n"))
+              << filled(translated("Check it with: {1}"), {check_line}) << '\n';
     return 0;
 }
 
@@ -171,15 +175,19 @@ int check_command(const exercises& data, const invocation& o)
     if (rows.empty() && !o.row.empty()) {
         std::string names;
         for (const row& r : data.rows) {
-            names += r.program == o.program && (o.group.empty() || r.group == o.group)
-                         ? (names.empty() ? "" : ", ") + r.name
-                         : "";
+            if (r.program == o.program && (o.group.empty() || r.group == o.group)) {
+                names += (names.empty() ? "" : ", ") + r.name;
+            }
         }
-        throw refusal{"no row " + o.row + " of " + o.program +
-                      (o.group.empty() ? "" : " in the group " + o.group) + " (one of: " + names + ")"};
+        throw refusal{o.group.empty()
+                          ? filled(translated("no row {1} of {2} (one of: {3})"), {o.row, o.program, names})
+                          : filled(translated("no row {1} of {2} in the group {3} (one of: {4})"),
+                                   {o.row, o.program, o.group, names})};
     }
     if (rows.empty()) {
-        throw refusal{o.program + " has no rows" + (o.group.empty() ? "" : " in the group " + o.group)};
+        throw refusal{o.group.empty()
+                          ? filled(translated("{1} has no rows"), {o.program})
+                          : filled(translated("{1} has no rows in the group {2}"), {o.program, o.group})};
     }
     if (!o.class_dir.empty()) {
         return class_report::class_command(rows, {o.program, o.class_dir, o.html, o.csv, o.strict},
@@ -196,16 +204,22 @@ int check_command(const exercises& data, const invocation& o)
         throw refusal{ready.error};
     }
     if (!o.json) {
-        std::cout << "Checking " << path << " as " << o.program << ", " << rows.size() << " rows\n"
+        std::cout << filled(translated("Checking {1} as {2}, {3} rows"),
+                            {path, o.program, std::to_string(rows.size())})
+                  << "\n"
                   << std::flush;
     }
-    std::vector<row_result> results = check({ready.executable}, rows);
+    platform::rows_run run = platform::run_rows(ready.executable, rows);
+    std::vector<row_result>& results = run.results;
     platform::explain_crashes(results, rows, ready, o.program, find_library(data));
     const char* no_color = std::getenv("NO_COLOR");
     const bool colour = platform::output_is_terminal() && (no_color == nullptr || *no_color == '\0');
     if (o.json) {
-        write_json(std::cout, o.program, results, o.strict);
+        write_json(std::cout, o.program, results, o.strict, run.notes);
     } else {
+        for (const std::string& note : run.notes) {
+            std::cout << note << '\n';
+        }
         write_text(std::cout, results, colour);
         if (!o.row.empty()) {
             std::cout << '\n' << by_hand(rows.front(), path, ready, o.program);
@@ -215,7 +229,7 @@ int check_command(const exercises& data, const invocation& o)
         std::ofstream out(o.junit, std::ios::binary);
         write_junit(out, o.program, results, o.strict);
         if (!out) {
-            throw refusal{"cannot write " + o.junit};
+            throw refusal{filled(translated("cannot write {1}"), {o.junit})};
         }
     }
     for (const row_result& r : results) {
@@ -253,6 +267,10 @@ int run(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    // The catalogues beside the data: <prefix>/share/locale.
+    if (const fs::path self = platform::own_path(); !self.empty()) {
+        start_translations((self.parent_path().parent_path() / "share" / "locale").string());
+    }
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const refusal& r) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "screens.hpp"
+#include "translate.hpp"
 
 namespace console_exercises {
 namespace {
@@ -63,29 +64,31 @@ struct paint {
 std::string typed_line(const step& s)
 {
     if (s.what == step::kind::key) {
-        return "(a key)";
+        return translated("(a key)");
     }
     if (s.what == step::kind::end_of_input) {
-        return "(Ctrl-D: the end of input)";
+        return translated("(Ctrl-D: the end of input)");
     }
     const bool enter = s.text.ends_with('\n');
     const std::string line = enter ? s.text.substr(0, s.text.size() - 1) : s.text;
-    std::string text = line.size() > longest_shown ? shown(line.substr(0, 40), false) + "..." +
-                                                         shown(line.substr(line.size() - 10), false) + "  (" +
-                                                         std::to_string(line.size()) + " characters)"
-                                                   : shown(line, false);
-    return enter ? text : text + "  (without Enter)";
+    std::string text = line.size() > longest_shown
+                           ? shown(line.substr(0, 40), false) + "..." +
+                                 shown(line.substr(line.size() - 10), false) +
+                                 filled(translated("  ({1} characters)"), {std::to_string(line.size())})
+                           : shown(line, false);
+    return enter ? text : text + translated("  (without Enter)");
 }
 
 void write_typed(std::ostream& out, const row_result& r)
 {
-    out << "    typed:\n";
+    out << "    " << translated("typed:") << "\n";
     if (r.typed.empty()) {
-        out << "      (nothing)\n";
+        out << "      " << translated("(nothing)") << "\n";
     }
     for (std::size_t i = 0; i < r.typed.size(); ++i) {
         out << "      | " << typed_line(r.typed[i])
-            << (i < r.typed_count ? "" : "   (not typed: the program no longer waited for it)") << '\n';
+            << (i < r.typed_count ? "" : translated("   (not typed: the program no longer waited for it)"))
+            << '\n';
     }
 }
 
@@ -119,20 +122,22 @@ void write_screen(std::ostream& out, const char* title, const std::string& scree
     const std::size_t first = line_of_difference > context_lines ? line_of_difference - context_lines : 0;
     const std::size_t last = std::min(lines.size(), line_of_difference + 3);
     if (first > 0) {
-        out << "      (" << first << " lines before)\n";
+        out << "      " << filled(translated("({1} lines before)"), {std::to_string(first)}) << "\n";
     }
     for (std::size_t i = first; i < last; ++i) {
         const bool ends_line = i + 1 < lines.size() || ends_with_break;
         out << "      | " << shown(lines[i], false)
-            << (ends_line ? "" : p("2", "   (no line break at the end)")) << '\n';
+            << (ends_line ? "" : p("2", translated("   (no line break at the end)"))) << '\n';
         if (i == line_of_difference) {
-            out << "        " << std::string(column, ' ') << p("1;31", "^ first difference") << '\n';
+            out << "        " << std::string(column, ' ') << p("1;31", translated("^ first difference"))
+                << '\n';
         }
     }
     if (last < lines.size()) {
-        out << "      (" << lines.size() - last << " lines after)\n";
+        out << "      " << filled(translated("({1} lines after)"), {std::to_string(lines.size() - last)})
+            << "\n";
     } else if (difference != std::string::npos && line_of_difference >= lines.size()) {
-        out << "        " << p("1;31", "^ first difference: the screen ends here") << '\n';
+        out << "        " << p("1;31", translated("^ first difference: the screen ends here")) << '\n';
     }
 }
 
@@ -222,23 +227,28 @@ void write_text(std::ostream& out, const std::vector<row_result>& results, bool 
         width = std::max(width, r.group.size());
     }
     for (const row_result& r : results) {
-        out << (r.passed ? p("32", "passed") : p("1;31", "FAILED")) << "  " << r.group
+        out << (r.passed ? p("32", translated("passed")) : p("1;31", translated("FAILED"))) << "  " << r.group
             << std::string(width - r.group.size() + 2, ' ') << r.name << ": " << r.tries << '\n';
         if (r.passed) {
             continue;
         }
         write_typed(out, r);
-        write_screen(out, "expected screen", r.expected, r.first_difference, p);
-        write_screen(out, "the program's screen", r.actual, r.first_difference, p);
+        write_screen(out, translated("expected screen"), r.expected, r.first_difference, p);
+        write_screen(out, translated("the program's screen"), r.actual, r.first_difference, p);
         if (r.end.status >= 0 && r.end.status != r.expected_status) {
-            out << "    exit status: " << r.end.status << " (expected " << r.expected_status << ")\n";
+            out << "    "
+                << filled(translated("exit status: {1} (expected {2})"),
+                          {std::to_string(r.end.status), std::to_string(r.expected_status)})
+                << "\n";
         }
         for (const std::string& hint : r.hints) {
-            out << "    " << p("33", "hint: ") << hint << '\n';
+            out << "    " << p("33", translated("hint: ")) << hint << '\n';
         }
     }
     for (const group_count& g : count_groups(results)) {
-        out << g.group << ": " << g.passed << " of " << g.rows << " passed\n";
+        out << filled(translated("{1}: {2} of {3} passed"),
+                      {g.group, std::to_string(g.passed), std::to_string(g.rows)})
+            << "\n";
     }
 }
 
@@ -276,12 +286,13 @@ void write_junit(std::ostream& out, const std::string& program, const std::vecto
 }
 
 void write_json(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
-                bool strict)
+                bool strict, const std::vector<std::string>& notes)
 {
     using json = nlohmann::json;
     json doc;
     doc["schema_version"] = json_schema_version;
     doc["program"] = program;
+    doc["notes"] = notes;
     doc["passed"] = std::all_of(results.begin(), results.end(),
                                 [strict](const row_result& r) { return r.passed || !decides(r, strict); });
     doc["groups"] = json::object();

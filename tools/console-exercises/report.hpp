@@ -27,8 +27,9 @@ void write_junit(std::ostream& out, const std::string& program, const std::vecto
 // holds the program, whether it passed, each group's count of rows and of passed rows, and the
 // rows.
 constexpr int json_schema_version = 2;
+// `notes`: what the result says besides about how the rows ran.
 void write_json(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
-                bool strict);
+                bool strict, const std::vector<std::string>& notes = {});
 
 // Text with every byte that does not show written as \xHH (line breaks kept, or as `\n` when
 // `keep_breaks` is false), and bytes that are not UTF-8 too.

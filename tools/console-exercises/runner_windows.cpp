@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 
 #include "pipe_row.hpp"
@@ -257,15 +256,10 @@ pipe_check check_through_pipes(const std::string& executable, const std::vector<
     return out;
 }
 
-std::vector<row_result> check(const std::vector<std::string>& command, const std::vector<row>& rows,
-                              const sandbox::limits& limits)
+prepared build_sanitized(const prepared& /*first*/, const std::string& /*name*/,
+                         const std::optional<library_place>& /*library*/)
 {
-    const pipe_check c = check_through_pipes(command.at(0), rows, limits);
-    std::cout << pipes_note << '\n';
-    for (const std::string& name : c.left_out)
-        std::cout << "not run  " << name
-                  << ": it ends the input early, which a pipe cannot do as a console does\n";
-    return c.results;
+    return {.error = "the Windows command builds no source"};
 }
 
 prepared prepare(const std::string& path, const std::string& /*name*/,
