@@ -22,6 +22,8 @@ std::unique_ptr<CLI::App> declare(invocation& a, const std::function<std::string
         "The thirty console exercises: lists them, shows an exercise's page, starts a folder for one's "
         "own solution and checks a program against the exercise's rows on a terminal.",
         "console-exercises");
+    // A path such as /home/... is a path on every system, never an option in Windows' manner.
+    app->allow_windows_style_options(false);
     app->require_subcommand(1);
     app->set_version_flag("--version", version, "Prints the version and exits");
     app->set_help_flag("-h,--help", "Prints this help and exits");
