@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "translate.hpp"
+
 namespace console_exercises {
 namespace {
 
@@ -106,7 +108,8 @@ parsed parse_command_line(const std::vector<std::string>& args, const std::funct
     } catch (const CLI::ParseError& e) {
         out.done = true;
         out.status = 2;
-        out.error = std::string(e.what()) + "\n(console-exercises --help tells what it takes)";
+        out.error =
+            std::string(e.what()) + "\n" + translated("(console-exercises --help tells what it takes)");
     }
     if (!out.done && !out.asked.group.empty()) {
         out.asked.strict = true;  // the group asked for decides
