@@ -19,6 +19,7 @@
 #include <regex>
 #include <sstream>
 
+#include "command_start.hpp"
 #include "pty.hpp"
 #include "sandbox.hpp"
 
@@ -140,7 +141,8 @@ std::vector<std::string> split_words(const char* value)
     return words;
 }
 
-prepared compile(const fs::path& source, const std::string& name, const std::optional<library_place>& library)
+prepared compile(const fs::path& source, const std::string& name, const std::optional<library_place>& library,
+                 const std::string& folder, bool sanitized)
 {
     const bool cpp = source.extension() == ".cpp";
     const char* chosen = std::getenv(cpp ? "CXX" : "CC");
@@ -148,15 +150,27 @@ prepared compile(const fs::path& source, const std::string& name, const std::opt
                                            ? split_words(chosen)
                                            : std::vector<std::string>{cpp ? "c++" : "cc"};
     prepared out;
-    out.build_dir = sandbox::make_folder();
-    out.executable = (fs::path(out.build_dir) / name).string();
+    out.source = source.string();
+    out.build_dir = folder;
+    out.executable = (fs::path(folder) / name).string();
     const std::string text = read_file(source);
     static const std::regex includes_console(R"(#\s*include\s*[<"](console-exercises/)?console\.hpp[>"])");
     const bool uses_console = std::regex_search(text, includes_console);
     if (cpp) {
         command.emplace_back("-std=c++20");
     }
-    command.emplace_back("-O2");
+    // The warnings are shown to the learner; they never decide.
+    command.emplace_back("-Wall");
+    command.emplace_back("-Wextra");
+    if (sanitized) {
+        // A crash named by its line: the sanitizers stop at the first fault with the source line.
+        for (const char* flag : {"-O1", "-g", "-fno-omit-frame-pointer", "-fsanitize=address,undefined",
+                                 "-fno-sanitize-recover=all"}) {
+            command.emplace_back(flag);
+        }
+    } else {
+        command.emplace_back("-O2");
+    }
     // int arithmetic wraps around at the 32-bit limits, as the exercises' rows expect and as the
     // model programs are built.
     command.emplace_back("-fwrapv");
@@ -168,7 +182,9 @@ prepared compile(const fs::path& source, const std::string& name, const std::opt
                         " includes console.hpp";
             return out;
         }
-        command.push_back("-I" + library->include);
+        // A system header's folder: the library's own code gives the learner no warnings.
+        command.emplace_back("-isystem");
+        command.push_back(library->include);
         for (const std::string& flag : split_words(library->flags.c_str())) {
             command.push_back(flag);
         }
@@ -180,6 +196,7 @@ prepared compile(const fs::path& source, const std::string& name, const std::opt
     if (!cpp) {
         command.emplace_back("-lm");
     }
+    out.compile_command = command;
     compiler_run run = run_compiler(command);
     out.compiler_output = std::move(run.output);
     if (run.timed_out) {
@@ -211,19 +228,35 @@ prepared prepare(const std::string& path, const std::string& name,
                 sources.push_back(entry.path());
             }
         }
+        // A source that start wrote and nobody touched gives way to the learner's own beside it
+        // (a main.c beside the main.cpp start made).
+        if (sources.size() > 1) {
+            std::erase_if(sources, [](const fs::path& source) { return untouched_start(read_file(source)); });
+        }
         if (sources.size() != 1) {
             return {.error = "the folder " + path + " holds " + std::to_string(sources.size()) +
                              " source files (.c or .cpp); it must hold one"};
         }
-        return compile(sources.front(), name, library);
+        return compile(sources.front(), name, library, sandbox::make_folder(), false);
     }
     if (is_source(given)) {
-        return compile(given, name, library);
+        return compile(given, name, library, sandbox::make_folder(), false);
     }
     if (::access(path.c_str(), X_OK) != 0) {
         return {.error = path + " is neither an executable nor a .c or .cpp file"};
     }
     return {.executable = fs::absolute(given).string()};
+}
+
+prepared build_sanitized(const prepared& first, const std::string& name,
+                         const std::optional<library_place>& library)
+{
+    const fs::path folder = fs::path(first.build_dir) / "sanitized";
+    std::error_code error;
+    fs::create_directory(folder, error);
+    prepared out = compile(first.source, name, library, folder.string(), true);
+    out.build_dir.clear();  // inside the first build's folder, removed with it
+    return out;
 }
 
 }  // namespace console_exercises

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace console_exercises {
 
@@ -23,6 +24,8 @@ struct prepared {
     // What the compiler wrote on its standard output and error, as it wrote it: at most
     // compiler_output_limit bytes, then a line that says it was cut.
     std::string compiler_output = {};
+    std::string source = {};                        // the source compiled, if one was
+    std::vector<std::string> compile_command = {};  // how it was compiled
 };
 
 constexpr std::size_t compiler_output_limit = 64 * 1024;
@@ -33,5 +36,11 @@ constexpr std::size_t compiler_output_limit = 64 * 1024;
 // writes nothing itself: its messages are kept in the result. It is stopped after a minute.
 prepared prepare(const std::string& path, const std::string& name,
                  const std::optional<library_place>& library);
+
+// The source of `first` built again with AddressSanitizer and UndefinedBehaviorSanitizer and
+// debugging information, for a run that crashed: the sanitizers name the line. Its error is set
+// where the compiler has no sanitizers (or the source does not build so).
+prepared build_sanitized(const prepared& first, const std::string& name,
+                         const std::optional<library_place>& library);
 
 }  // namespace console_exercises

@@ -158,7 +158,10 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
     std::size_t difference = std::string::npos;
     const bool same_screen = same_final_screen(rw, run.screen(), &difference);
     if (!same_screen) {
-        r.first_difference = difference;
+        // Where the screens are compared as they are shown; a page's marks only by the compare.
+        const auto [at, unused] =
+            std::mismatch(r.expected.begin(), r.expected.end(), r.actual.begin(), r.actual.end());
+        r.first_difference = rw.page ? difference : static_cast<std::size_t>(at - r.expected.begin());
     }
     const bool terminal_kept =
         !r.not_read && !r.output_after_input && !r.key_echoed && !r.end.settings_changed;
@@ -171,8 +174,6 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
     return r;
 }
 
-// The final line break, one judgement for every row of the program: its own output's last byte,
-// from one row run through pipes (the terminal's screen ends an unended line at exit).
 // The program's own last byte, which judges every row's final line break: from a run through
 // pipes of `rows[probe]`, once that row passed on the terminal (where it did not, the program's
 // output through pipes tells nothing).

@@ -219,8 +219,8 @@ std::string own_check(const checked& c)
         if (c.results[k].result != verdict::not_run)
             ran.push_back(c.full[k]);
         else
-            skipped +=
-                "not run  " + std::string(ce::group_name(c.rows[k]->group)) + "  " + c.rows[k]->name + ": " + c.results[k].reason + "\n";
+            skipped += "not run  " + std::string(ce::group_name(c.rows[k]->group)) + "  " + c.rows[k]->name +
+                       ": " + c.results[k].reason + "\n";
     }
     return text_of(ran) + skipped;
 }
@@ -309,7 +309,6 @@ together put_together(const class_entries& entries, const std::vector<checked>& 
 }
 
 }  // namespace
-
 
 int class_command(const std::vector<ce::row>& rows, const class_options& options,
                   const std::optional<ce::library_place>& library, std::ostream& out)

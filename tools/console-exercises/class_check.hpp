@@ -20,7 +20,6 @@
 
 namespace class_report {
 
-
 struct class_options {
     std::string program;  // empty for a homework
     std::string dir;

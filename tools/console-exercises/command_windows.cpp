@@ -8,6 +8,7 @@
 
 #include "class_check.hpp"
 #include "command_platform.hpp"
+#include "runner_windows.hpp"
 
 namespace console_exercises::platform {
 
@@ -41,6 +42,30 @@ bool page(const std::string& text)
         return false;
     std::fwrite(text.data(), 1, text.size(), to);
     return _pclose(to) == 0;
+}
+
+// The Windows command checks a program built already: there is no source to build again.
+void explain_crashes(std::vector<row_result>& /*results*/, const std::vector<row>& /*rows*/,
+                     const prepared& /*ready*/, const std::string& /*program*/,
+                     const std::optional<library_place>& /*library*/)
+{
+}
+
+rows_run run_rows(const std::string& executable, const std::vector<row>& rows,
+                  const std::function<void(const row_result&)>& finished)
+{
+    pipe_check c = check_through_pipes(executable, rows);
+    if (finished) {
+        for (const row_result& r : c.results) {
+            finished(r);
+        }
+    }
+    rows_run run{std::move(c.results), {pipes_note}};
+    for (const std::string& name : c.left_out) {
+        run.notes.push_back("not run  " + name +
+                            ": it ends the input early, which a pipe cannot do as a console does");
+    }
+    return run;
 }
 
 }  // namespace console_exercises::platform

@@ -1,12 +1,17 @@
 // The hints of a failed row: see hints.hpp.
 #include "hints.hpp"
 
-#include <string.h>
-
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <cstring>
+#include <regex>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "report.hpp"
+#include "translate.hpp"
 
 namespace console_exercises {
 namespace {
@@ -110,6 +115,51 @@ bool agrees_on(const std::string& want, std::size_t w, const std::string& got, s
     return true;
 }
 
+// The screen's lines, blanks at their ends left out (a terminal does not show them).
+std::vector<std::string> lines_of(const std::string& screen)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at <= screen.size()) {
+        std::size_t end = screen.find('\n', at);
+        end = end == std::string::npos ? screen.size() : end;
+        std::string line = screen.substr(at, end - at);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The line that `longer` holds beyond `shorter` where taking it out makes them the same: its
+// number from 1, or 0 where there is no such line.
+std::size_t one_line_more(const std::vector<std::string>& longer, const std::vector<std::string>& shorter)
+{
+    if (longer.size() != shorter.size() + 1) {
+        return 0;
+    }
+    const auto [at, unused] = std::mismatch(shorter.begin(), shorter.end(), longer.begin());
+    const auto k = static_cast<std::size_t>(at - shorter.begin());
+    return std::equal(shorter.begin() + static_cast<std::ptrdiff_t>(k), shorter.end(),
+                      longer.begin() + static_cast<std::ptrdiff_t>(k) + 1)
+               ? k + 1
+               : 0;
+}
+
+// A whole line too many or missing, named with its text.
+void line_hint(row_result& r, const std::string& want, const std::string& got)
+{
+    const std::vector<std::string> wanted = lines_of(want);
+    const std::vector<std::string> actual = lines_of(got);
+    if (const std::size_t extra = one_line_more(actual, wanted); extra != 0) {
+        r.hints.push_back(filled(translated("a line too many, line {1}: \"{2}\""),
+                                 {std::to_string(extra), shown(actual[extra - 1], false)}));
+    } else if (const std::size_t missing = one_line_more(wanted, actual); missing != 0) {
+        r.hints.push_back(filled(translated("a line missing, line {1}: \"{2}\""),
+                                 {std::to_string(missing), shown(wanted[missing - 1], false)}));
+    }
+}
+
 // The hints that explain the difference between the screens, where a common fault does: a blank
 // or a line break inserted or left out where they first differ.
 void screen_hints(row_result& r, bool final_break_optional)
@@ -121,33 +171,35 @@ void screen_hints(row_result& r, bool final_break_optional)
     const auto wants = [&](char c) { return i < want.size() && want[i] == c; };
     const auto gets = [&](char c) { return i < got.size() && got[i] == c; };
     if (wants(' ') && !gets(' ') && agrees_on(want, i + 1, got, i)) {
-        r.hints.emplace_back("a blank missing where the screens first differ");
+        r.hints.emplace_back(translated("a blank missing where the screens first differ"));
     } else if (gets(' ') && !wants(' ') && agrees_on(want, i, got, i + 1)) {
-        r.hints.emplace_back("a blank too many where the screens first differ");
+        r.hints.emplace_back(translated("a blank too many where the screens first differ"));
     } else if (wants('\n') && i + 1 == want.size() && i == got.size()) {
-        r.hints.emplace_back("no line break at the end: end the last line with \\n");
+        r.hints.emplace_back(translated("no line break at the end: end the last line with \\n"));
     } else if (gets('\n') && i + 1 == got.size() && i == want.size()) {
-        r.hints.emplace_back("one line break too many at the end");
+        r.hints.emplace_back(translated("one line break too many at the end"));
     } else if (wants('\n') && i < got.size() && !gets('\n') && agrees_on(want, i + 1, got, i)) {
         // Where the program's screen ends here, the line break is no fault of its own: it may
         // begin a message that the program never wrote.
-        r.hints.emplace_back("a line break missing where the screens first differ");
+        r.hints.emplace_back(translated("a line break missing where the screens first differ"));
     } else if (gets('\n') && i < want.size() && !wants('\n') && agrees_on(want, i, got, i + 1)) {
-        r.hints.emplace_back("a line break too many where the screens first differ");
+        r.hints.emplace_back(translated("a line break too many where the screens first differ"));
+    } else {
+        line_hint(r, want, got);
     }
     if (utf8_with_letters(want) && has_half_letters(got)) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "half a letter: in UTF-8 a Turkish letter such as \"ü\" is two bytes, and the program wrote only "
-            "one of them (one char holds one byte)");
+            "one of them (one char holds one byte)"));
     } else if (utf8_with_letters(want) && !scan_utf8(got).valid) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "Windows-1254 bytes on a UTF-8 terminal: the program writes Turkish letters in a Windows code "
             "page; "
-            "this terminal shows UTF-8");
+            "this terminal shows UTF-8"));
     } else if (utf8_with_letters(want) && is_digit(want, i) && is_digit(got, i)) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "bytes counted where the exercise counts letters: in UTF-8 a Turkish letter such as \"ğ\" is two "
-            "bytes, and counts as one letter");
+            "bytes, and counts as one letter"));
     }
 }
 
@@ -157,27 +209,33 @@ void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional)
 {
     const ending& e = r.end;
     if (e.signal != 0) {
-        r.hints.push_back("ended by the signal " + signal_name(e.signal));
+        r.hints.push_back(filled(translated("ended by the signal {1}"), {signal_name(e.signal)}));
+    }
+    if (e.signal == SIGFPE) {
+        r.hints.emplace_back(translated(
+            "SIGFPE comes of an integer division by zero (or a remainder, %), or of a division whose result "
+            "is beyond 32 bits, such as -2147483648 / -1"));
     }
     if (waited_for_enter) {
-        r.hints.emplace_back(
+        r.hints.emplace_back(translated(
             "it waits for Enter where a key is asked: take the terminal out of canonical mode (termios, no "
             "ICANON) "
-            "and read one key");
+            "and read one key"));
     }
     if (e.still_waiting) {
-        r.hints.emplace_back("it was still waiting for input after everything was typed, and was stopped");
+        r.hints.emplace_back(
+            translated("it was still waiting for input after everything was typed, and was stopped"));
     }
     if (e.timed_out) {
-        r.hints.emplace_back("it did not end within the time limit, and was stopped");
+        r.hints.emplace_back(translated("it did not end within the time limit, and was stopped"));
     }
     if (e.too_much_output) {
-        r.hints.emplace_back("it wrote more than the output limit, and was stopped");
+        r.hints.emplace_back(translated("it wrote more than the output limit, and was stopped"));
     }
     if (e.signal == 0 && !e.timed_out && !e.still_waiting && !e.too_much_output &&
         e.status != r.expected_status) {
-        r.hints.push_back("exit status " + std::to_string(e.status) + " where the exercise ends with " +
-                          std::to_string(r.expected_status));
+        r.hints.push_back(filled(translated("exit status {1} where the exercise ends with {2}"),
+                                 {std::to_string(e.status), std::to_string(r.expected_status)}));
     }
     if (r.first_difference != std::string::npos) {
         screen_hints(r, final_break_optional);
@@ -187,22 +245,51 @@ void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional)
 void add_terminal_hints(row_result& r)
 {
     if (r.not_read == step::kind::key) {
-        r.hints.emplace_back("it ended before it waited for the key: read one key before the end");
+        r.hints.emplace_back(
+            translated("it ended before it waited for the key: read one key before the end"));
     } else if (r.not_read == step::kind::line) {
-        r.hints.emplace_back("it ended before it waited for Enter: read the line typed before the end");
+        r.hints.emplace_back(
+            translated("it ended before it waited for Enter: read the line typed before the end"));
     }
     if (r.output_after_input) {
         r.hints.emplace_back(
-            "output only after the input: flush before reading (fflush(stdout) in C; in C++ leave cin tied "
-            "to cout, or write std::flush)");
+            translated("output only after the input: flush before reading (fflush(stdout) in C; in C++ leave "
+                       "cin tied to cout, or write std::flush)"));
     }
     if (r.key_echoed) {
-        r.hints.emplace_back("the key it read was echoed: turn ECHO off with ICANON for the key wait");
+        r.hints.emplace_back(
+            translated("the key it read was echoed: turn ECHO off with ICANON for the key wait"));
     }
     if (r.end.settings_changed) {
         r.hints.emplace_back(
-            "it left the terminal's settings changed: put back the ones it found (tcsetattr) after the key "
-            "wait");
+            translated("it left the terminal's settings changed: put back the ones it found (tcsetattr) "
+                       "after the key wait"));
+    }
+}
+
+void add_sanitizer_hint(row_result& r, const row_result& rerun)
+{
+    // UndefinedBehaviorSanitizer: "folder/main.c:9:27: runtime error: division by zero".
+    static const std::regex undefined(R"((?:[^\s:]*/)?([^\s/:]+:[0-9]+:[0-9]+: runtime error: [^\n]*))");
+    // AddressSanitizer: the fault, then the stack, whose first frame in a file of the learner's
+    // (not the library's, nor the system's) is the line.
+    static const std::regex address(
+        R"(ERROR: AddressSanitizer: ([^\n]*?)(?: on address| on unknown address|\n))");
+    static const std::regex frame(
+        R"(#[0-9]+ 0x[0-9a-f]+ in (\S+) (?:[^\s:]*/)?([^\s/:]+\.(?:c|cpp):[0-9]+(?::[0-9]+)?))");
+    // On a terminal the sanitizers write in colour.
+    static const std::regex colour("\x1b\\[[0-9;]*m");
+    const std::string said = std::regex_replace(rerun.actual, colour, "");
+    std::smatch m;
+    if (std::regex_search(said, m, undefined)) {
+        r.hints.push_back(
+            filled(translated("built with the sanitizers, it stops at {1}"), {shown(m[1].str(), false)}));
+    } else if (std::regex_search(said, m, address)) {
+        std::string hint = filled(translated("built with the sanitizers: {1}"), {shown(m[1].str(), false)});
+        if (std::smatch f; std::regex_search(said, f, frame)) {
+            hint += filled(translated(", in {1} at {2}"), {f[1].str(), f[2].str()});
+        }
+        r.hints.push_back(hint);
     }
 }
 

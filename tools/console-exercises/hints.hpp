@@ -17,4 +17,8 @@ void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional);
 // settings not put back.
 void add_terminal_hints(row_result& r);
 
+// What the sanitizers said in `rerun`, the row run again with a build under them, as a hint on
+// `r`: the fault and the line of the source where it happened. Nothing where they said nothing.
+void add_sanitizer_hint(row_result& r, const row_result& rerun);
+
 }  // namespace console_exercises

@@ -17,53 +17,19 @@
 #include "build.hpp"
 #include "check.hpp"
 #include "class_check.hpp"
+#include "command_line.hpp"
+#include "command_pages.hpp"
 #include "command_platform.hpp"
+#include "command_row.hpp"
+#include "command_start.hpp"
 #include "report.hpp"
 #include "rows.hpp"
+#include "translate.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace console_exercises;
-
-constexpr const char* usage =
-    "usage: console-exercises list\n"
-    "       console-exercises show PROGRAM\n"
-    "       console-exercises start PROGRAM [DIR]\n"
-    "       console-exercises check PROGRAM [PATH] [--strict] [--group NAME] [--junit FILE] [--json]\n"
-    "       console-exercises check [PROGRAM] --class DIR [--html FILE] [--csv FILE] [--junit FILE]\n"
-    "                               [--strict] [--group NAME]\n"
-    "       console-exercises --help | --version\n";
-
-constexpr const char* help =
-    "Commands:\n"
-    "  list                   the thirty exercises by group, each with what it does\n"
-    "  show PROGRAM           the exercise's page (through $PAGER, else less, on a terminal)\n"
-    "  start PROGRAM [DIR]    a folder (default ./PROGRAM) for one's own solution: the page,\n"
-    "                         a main.cpp with an empty main, and a CMakeLists.txt\n"
-    "  check PROGRAM [PATH]   checks a solution: an executable, a .c or .cpp file (compiled\n"
-    "                         with $CC / $CXX, else cc / c++), or a folder holding one source\n"
-    "                         file, such as one made by start (default ./PROGRAM)\n"
-    "Options of check:\n"
-    "  --strict               every group decides the exit status, not only `exercise`\n"
-    "  --group NAME           only the rows of one group, which then decide: exercise,\n"
-    "                         turkish, \"bad input\"\n"
-    "  --junit FILE           also writes the result as JUnit XML (with --class: a test suite\n"
-    "                         for each learner)\n"
-    "  --json                 prints the result as JSON\n"
-    "  --class DIR            checks every learner's submission in DIR (a folder, a .c or\n"
-    "                         .cpp file or an executable each, named after the learner):\n"
-    "                         a table of learners by rows, in Markdown\n"
-    "                         without PROGRAM, a homework: a folder for each learner holding\n"
-    "                         PROGRAM.c, PROGRAM.cpp or a folder PROGRAM for each exercise\n"
-    "  --html FILE            with --class: also the table as a page, failed rows one click away,\n"
-    "                         and beside it each learner's own check (FILE's name-LEARNER.txt)\n"
-    "  --csv FILE             with --class: also the table for a spreadsheet\n"
-    "Exit status: 0 when every deciding row passed, 1 when one failed, 2 when the check\n"
-    "could not run (no program, a compile error), start found its folder holding something,\n"
-    "or the command line is wrong. With --class: 0 when every learner passed every deciding\n"
-    "row, 1 when one did not (or did not compile), 2 when there is nothing to check or a\n"
-    "report cannot be written.\n";
 
 // An error in the command line or the check's setup: the message, exit status 2.
 struct refusal {
@@ -74,7 +40,7 @@ fs::path own_folder()
 {
     const fs::path self = platform::own_path();
     if (self.empty()) {
-        throw refusal{"cannot find where this command is installed"};
+        throw refusal{translated("cannot find where this command is installed")};
     }
     return self.parent_path();
 }
@@ -113,7 +79,7 @@ const program_info& find_program(const exercises& data, const std::string& name)
     for (const program_info& p : data.programs) {
         names += (names.empty() ? "" : ", ") + p.name;
     }
-    throw refusal{"no such exercise: " + name + " (one of: " + names + ")"};
+    throw refusal{filled(translated("no such exercise: {1} (one of: {2})"), {name, names})};
 }
 
 // The console library for a learner's source: installed under the command's prefix, or for a
@@ -154,13 +120,18 @@ int list(const exercises& data)
     return 0;
 }
 
-int show(const exercises& data, const std::string& name)
+fs::path data_dir()
 {
-    const program_info& p = find_program(data, name);
-    if (platform::output_is_terminal() && platform::page(p.page)) {
+    return prefix() / "share" / "console-exercises";
+}
+
+int show(const exercises& data, const invocation& a)
+{
+    const std::string page = page_in(find_program(data, a.program), page_language(a.lang), data_dir());
+    if (platform::output_is_terminal() && platform::page(page)) {
         return 0;
     }
-    std::cout << p.page << std::flush;
+    std::cout << page << std::flush;
     return 0;
 }
 
@@ -169,63 +140,66 @@ void write_file(const fs::path& path, const std::string& text)
     std::ofstream out(path, std::ios::binary);
     out << text;
     if (!out) {
-        throw refusal{"cannot write " + path.string()};
+        throw refusal{filled(translated("cannot write {1}"), {path.string()})};
     }
 }
 
-int start(const exercises& data, const std::string& name, const std::string& dir_name)
+int start(const exercises& data, const invocation& a)
 {
+    const std::string& name = a.program;
     const program_info& p = find_program(data, name);
-    const fs::path dir = dir_name.empty() ? fs::path(name) : fs::path(dir_name);
+    const fs::path dir = a.path.empty() ? fs::path(name) : fs::path(a.path);
     std::error_code error;
     if (fs::exists(dir) && !fs::is_empty(dir, error)) {
-        throw refusal{dir.string() + " already exists and is not empty"};
+        throw refusal{filled(translated("{1} already exists and is not empty"), {dir.string()})};
     }
     fs::create_directories(dir, error);
     if (error) {
-        throw refusal{"cannot make " + dir.string() + ": " + error.message()};
+        throw refusal{filled(translated("cannot make {1}: {2}"), {dir.string(), error.message()})};
     }
-    write_file(dir / (name + ".md"), p.page);
-    write_file(dir / "main.cpp",
-               "// " + name + ": " + p.description + "\n// The exercise is " + name +
-                   ".md beside this file. Check your solution with\n//     console-exercises check " + name +
-                   " " + dir.string() + "\n#include \"console.hpp\"\n\nint main()\n{\n}\n");
-    write_file(dir / "CMakeLists.txt", "cmake_minimum_required(VERSION 3.25)\nproject(" + name +
-                                           " LANGUAGES CXX)\n\n"
-                                           "find_package(console-exercises REQUIRED)\n\nadd_executable(" +
-                                           name +
-                                           " main.cpp)\n"
-                                           "target_compile_features(" +
-                                           name + " PRIVATE cxx_std_20)\ntarget_link_libraries(" + name +
-                                           " PRIVATE console-exercises::console)\n");
-    std::cout << "Made " << dir.string() << ": the exercise is " << (dir / (name + ".md")).string()
-              << ", your solution goes into " << (dir / "main.cpp").string()
-              << ".\nCheck it with: console-exercises check " << name << " " << dir.string() << '\n';
+    const std::string check_line = "console-exercises check " + name + " " + dir.string();
+    const starter files = starter_files(name, p.description, check_line, a.c);
+    write_file(dir / (name + ".md"), without_outside_links(page_in(p, page_language(a.lang), data_dir())));
+    write_file(dir / files.source_name, files.source);
+    write_file(dir / "CMakeLists.txt", files.build_file);
+    std::cout << filled(translated("Made {1}: the exercise is {2}, your solution goes into {3}."),
+                        {dir.string(), (dir / (name + ".md")).string(), (dir / files.source_name).string()})
+              << '\n'
+              << (a.c ? ""
+                      : translated(
+                            "To write it in plain C, put a main.c beside main.cpp: the check takes it.\n"))
+              << filled(translated("Check it with: {1}"), {check_line}) << '\n';
     return 0;
 }
 
-struct check_options {
-    std::string program;
-    std::string path;
-    bool strict = false;
-    std::string group;
-    std::string junit;
-    bool json = false;
-    std::string class_dir;
-    std::string html;
-    std::string csv;
-};
-
-int check_command(const exercises& data, const check_options& o)
+int check_command(const exercises& data, const invocation& o)
 {
     if (!o.program.empty()) {
         find_program(data, o.program);
     }
     std::vector<row> rows;
     for (const row& r : data.rows) {
-        if ((r.program == o.program || o.program.empty()) && (o.group.empty() || group_name(r.group) == o.group)) {
+        if ((r.program == o.program || o.program.empty()) &&
+            (o.group.empty() || group_name(r.group) == o.group) && (o.row.empty() || r.name == o.row)) {
             rows.push_back(r);
         }
+    }
+    if (rows.empty() && !o.row.empty()) {
+        std::string names;
+        for (const row& r : data.rows) {
+            if (r.program == o.program && (o.group.empty() || group_name(r.group) == o.group)) {
+                names += (names.empty() ? "" : ", ") + r.name;
+            }
+        }
+        throw refusal{o.group.empty()
+                          ? filled(translated("no row {1} of {2} (one of: {3})"), {o.row, o.program, names})
+                          : filled(translated("no row {1} of {2} in the group {3} (one of: {4})"),
+                                   {o.row, o.program, o.group, names})};
+    }
+    if (rows.empty()) {
+        throw refusal{o.group.empty()
+                          ? filled(translated("{1} has no rows"), {o.program})
+                          : filled(translated("{1} has no rows in the group {2}"), {o.program, o.group})};
     }
     if (!o.class_dir.empty()) {
         return class_report::class_command(rows, {o.program, o.class_dir, o.html, o.csv, o.strict, o.junit},
@@ -248,28 +222,52 @@ int check_command(const exercises& data, const check_options& o)
     for (const row& r : rows) {
         width = std::max(width, group_name(r.group).size());
     }
+    // Each row is written as soon as it is done, in order; a row that crashed, and those after it,
+    // once the sanitizers have explained the crash.
+    const bool explained = !ready.source.empty();
+    std::size_t written = 0;
+    bool holding = false;
     std::function<void(const row_result&)> print_row;
     if (!o.json) {
-        std::cout << "Checking " << path << " as " << o.program << ", " << rows.size() << " rows, "
-                  << plan.at_a_time << " at a time, " << (plan.limit_per_row ? "each within " : "within ")
-                  << std::chrono::duration_cast<std::chrono::seconds>(plan.limit).count()
-                  << (plan.limit_per_row ? " s\n" : " s for all of them\n") << std::flush;
+        std::cout << filled(translated("Checking {1} as {2}, {3} rows, {4} at a time, within {5} s"),
+                            {path, o.program, std::to_string(rows.size()), std::to_string(plan.at_a_time),
+                             std::to_string(
+                                 std::chrono::duration_cast<std::chrono::seconds>(plan.limit).count())})
+                  << (plan.limit_per_row ? translated(" each") : translated(" for all of them")) << "\n"
+                  << std::flush;
         print_row = [&](const row_result& r) {
-            write_row(std::cout, r, width, colour);
-            std::cout << std::flush;
+            holding = holding || (explained && r.end.signal != 0);
+            if (!holding) {
+                write_row(std::cout, r, width, colour);
+                std::cout << std::flush;
+                ++written;
+            }
         };
     }
-    const std::vector<row_result> results = check({ready.executable}, rows, {}, print_row);
+    platform::rows_run run = platform::run_rows(ready.executable, rows, print_row);
+    std::vector<row_result>& results = run.results;
+    platform::explain_crashes(results, rows, ready, o.program, find_library(data));
+    if (!o.json) {
+        for (std::size_t i = written; i < results.size(); ++i) {
+            write_row(std::cout, results[i], width, colour);
+        }
+    }
     if (o.json) {
-        write_json(std::cout, o.program, results, o.strict);
+        write_json(std::cout, o.program, results, o.strict, run.notes);
     } else {
+        for (const std::string& note : run.notes) {
+            std::cout << note << '\n';
+        }
         write_counts(std::cout, results);
+        if (!o.row.empty()) {
+            std::cout << '\n' << by_hand(rows.front(), path, ready, o.program);
+        }
     }
     if (!o.junit.empty()) {
         std::ofstream out(o.junit, std::ios::binary);
-        write_junit(out, o.program, results);
+        write_junit(out, o.program, results, o.strict);
         if (!out) {
-            throw refusal{"cannot write " + o.junit};
+            throw refusal{filled(translated("cannot write {1}"), {o.junit})};
         }
     }
     for (const row_result& r : results) {
@@ -282,92 +280,35 @@ int check_command(const exercises& data, const check_options& o)
 
 int run(const std::vector<std::string>& args)
 {
-    if (args.empty()) {
-        throw refusal{"a command is missing\n" + std::string(usage)};
-    }
-    const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << usage << '\n' << help;
-        return 0;
-    }
-    if (command == "--version") {
-        std::cout << "console-exercises " << load_data().version << '\n';
-        return 0;
-    }
-    std::vector<std::string> words;
-    check_options o;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool takes_value =
-            a == "--group" || a == "--junit" || a == "--class" || a == "--html" || a == "--csv";
-        if (takes_value && i + 1 >= args.size()) {
-            throw refusal{a + " needs a value\n" + usage};
+    const parsed p = parse_command_line(args, [] { return "console-exercises " + load_data().version; });
+    if (p.done) {
+        std::cout << p.output << std::flush;
+        if (!p.error.empty()) {
+            throw refusal{p.error};
         }
-        if (command == "check" && a == "--strict") {
-            o.strict = true;
-        } else if (command == "check" && a == "--json") {
-            o.json = true;
-        } else if (command == "check" && a == "--group") {
-            o.group = args[++i];
-            o.strict = true;  // the group asked for decides
-            if (std::find(groups.begin(), groups.end(), o.group) == groups.end()) {
-                throw refusal{"no such group: " + o.group + " (one of: exercise, turkish, \"bad input\")"};
-            }
-        } else if (command == "check" && a == "--junit") {
-            o.junit = args[++i];
-        } else if (command == "check" && a == "--class") {
-            o.class_dir = args[++i];
-        } else if (command == "check" && a == "--html") {
-            o.html = args[++i];
-        } else if (command == "check" && a == "--csv") {
-            o.csv = args[++i];
-        } else if (a.starts_with("-") && a != "-") {
-            std::string message = "unknown option " + a;
-            message += " for " + command + '\n' + usage;
-            throw refusal{message};
-        } else {
-            words.push_back(a);
-        }
+        return p.status;
     }
-    const auto expect_words = [&](std::size_t least, std::size_t most) {
-        if (words.size() < least || words.size() > most) {
-            throw refusal{(words.size() < least ? "too few" : "too many") + std::string(" arguments for ") +
-                          command + "\n" + usage};
-        }
-    };
-    if (command == "list") {
-        expect_words(0, 0);
+    const invocation& a = p.asked;
+    if (a.command == "list") {
         return list(load_data());
     }
-    if (command == "show") {
-        expect_words(1, 1);
-        return show(load_data(), words[0]);
+    if (a.command == "show") {
+        return show(load_data(), a);
     }
-    if (command == "start") {
-        expect_words(1, 2);
-        return start(load_data(), words[0], words.size() > 1 ? words[1] : "");
+    if (a.command == "start") {
+        return start(load_data(), a);
     }
-    if (command == "check") {
-        expect_words(o.class_dir.empty() ? 1 : 0, o.class_dir.empty() ? 2 : 1);
-        if (o.class_dir.empty() && (!o.html.empty() || !o.csv.empty())) {
-            throw refusal{"--html and --csv go with --class\n" + std::string(usage)};
-        }
-        if (!o.class_dir.empty() && o.json) {
-            throw refusal{"--class writes its report as Markdown, --html, --csv and --junit\n" +
-                          std::string(usage)};
-        }
-        o.program = words.empty() ? "" : words[0];
-        o.path = words.size() > 1 ? words[1] : "";
-        return check_command(load_data(), o);
-    }
-    throw refusal{"unknown command " + command + " (one of: list, show, start, check, --help, --version)\n" +
-                  usage};
+    return check_command(load_data(), a);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // The catalogues beside the data: <prefix>/share/locale.
+    if (const fs::path self = platform::own_path(); !self.empty()) {
+        start_translations((self.parent_path().parent_path() / "share" / "locale").string());
+    }
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const refusal& r) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "screens.hpp"
+#include "translate.hpp"
 
 namespace console_exercises {
 namespace {
@@ -63,29 +64,31 @@ struct paint {
 std::string typed_line(const step& s)
 {
     if (s.what == step::kind::key) {
-        return "(a key)";
+        return translated("(a key)");
     }
     if (s.what == step::kind::end_of_input) {
-        return "(Ctrl-D: the end of input)";
+        return translated("(Ctrl-D: the end of input)");
     }
     const bool enter = s.text.ends_with('\n');
     const std::string line = enter ? s.text.substr(0, s.text.size() - 1) : s.text;
-    std::string text = line.size() > longest_shown ? shown(line.substr(0, 40), false) + "..." +
-                                                         shown(line.substr(line.size() - 10), false) + "  (" +
-                                                         std::to_string(line.size()) + " characters)"
-                                                   : shown(line, false);
-    return enter ? text : text + "  (without Enter)";
+    std::string text = line.size() > longest_shown
+                           ? shown(line.substr(0, 40), false) + "..." +
+                                 shown(line.substr(line.size() - 10), false) +
+                                 filled(translated("  ({1} characters)"), {std::to_string(line.size())})
+                           : shown(line, false);
+    return enter ? text : text + translated("  (without Enter)");
 }
 
 void write_typed(std::ostream& out, const row_result& r)
 {
-    out << "    typed:\n";
+    out << "    " << translated("typed:") << "\n";
     if (r.typed.empty()) {
-        out << "      (nothing)\n";
+        out << "      " << translated("(nothing)") << "\n";
     }
     for (std::size_t i = 0; i < r.typed.size(); ++i) {
         out << "      | " << typed_line(r.typed[i])
-            << (i < r.typed_count ? "" : "   (not typed: the program no longer waited for it)") << '\n';
+            << (i < r.typed_count ? "" : translated("   (not typed: the program no longer waited for it)"))
+            << '\n';
     }
 }
 
@@ -119,20 +122,22 @@ void write_screen(std::ostream& out, const char* title, const std::string& scree
     const std::size_t first = line_of_difference > context_lines ? line_of_difference - context_lines : 0;
     const std::size_t last = std::min(lines.size(), line_of_difference + 3);
     if (first > 0) {
-        out << "      (" << first << " lines before)\n";
+        out << "      " << filled(translated("({1} lines before)"), {std::to_string(first)}) << "\n";
     }
     for (std::size_t i = first; i < last; ++i) {
         const bool ends_line = i + 1 < lines.size() || ends_with_break;
         out << "      | " << shown(lines[i], false)
-            << (ends_line ? "" : p("2", "   (no line break at the end)")) << '\n';
+            << (ends_line ? "" : p("2", translated("   (no line break at the end)"))) << '\n';
         if (i == line_of_difference) {
-            out << "        " << std::string(column, ' ') << p("1;31", "^ first difference") << '\n';
+            out << "        " << std::string(column, ' ') << p("1;31", translated("^ first difference"))
+                << '\n';
         }
     }
     if (last < lines.size()) {
-        out << "      (" << lines.size() - last << " lines after)\n";
+        out << "      " << filled(translated("({1} lines after)"), {std::to_string(lines.size() - last)})
+            << "\n";
     } else if (difference != std::string::npos && line_of_difference >= lines.size()) {
-        out << "        " << p("1;31", "^ first difference: the screen ends here") << '\n';
+        out << "        " << p("1;31", translated("^ first difference: the screen ends here")) << '\n';
     }
 }
 
@@ -159,6 +164,29 @@ std::string failure_text(const row_result& r)
     return text;
 }
 
+// The rows of each group that has any, and how many of them passed, in the groups' order.
+struct group_count {
+    std::string group;
+    std::size_t rows = 0;
+    std::size_t passed = 0;
+};
+
+std::vector<group_count> count_groups(const std::vector<row_result>& results)
+{
+    std::vector<group_count> counts;
+    for (const std::string& group : groups) {
+        group_count g{group};
+        for (const row_result& r : results) {
+            g.rows += r.group == group ? 1 : 0;
+            g.passed += r.group == group && r.passed ? 1 : 0;
+        }
+        if (g.rows > 0) {
+            counts.push_back(g);
+        }
+    }
+    return counts;
+}
+
 }  // namespace
 
 std::string shown(std::string_view text, bool keep_breaks)
@@ -180,44 +208,46 @@ std::string shown(std::string_view text, bool keep_breaks)
     return out;
 }
 
+bool decides(const std::string& group, bool strict)
+{
+    const std::optional<console_exercises::group> g = group_named(group);
+    return g && console_exercises::decides(*g, strict);
+}
+
 bool decides(const row_result& r, bool strict)
 {
-    const std::optional<group> g = group_named(r.group);
-    return g && console_exercises::decides(*g, strict);
+    return decides(r.group, strict);
 }
 
 void write_row(std::ostream& out, const row_result& r, std::size_t width, bool colour)
 {
     const paint p{colour};
-    out << (r.passed ? p("32", "passed") : p("1;31", "FAILED")) << "  " << r.group
+    out << (r.passed ? p("32", translated("passed")) : p("1;31", translated("FAILED"))) << "  " << r.group
         << std::string(width > r.group.size() ? width - r.group.size() + 2 : 2, ' ') << r.name << ": "
         << r.tries << '\n';
     if (r.passed) {
         return;
     }
     write_typed(out, r);
-    write_screen(out, "expected screen", r.expected, r.first_difference, p);
-    write_screen(out, "the program's screen", r.actual, r.first_difference, p);
+    write_screen(out, translated("expected screen"), r.expected, r.first_difference, p);
+    write_screen(out, translated("the program's screen"), r.actual, r.first_difference, p);
     if (r.end.status >= 0 && r.end.status != r.expected_status) {
-        out << "    exit status: " << r.end.status << " (expected " << r.expected_status << ")\n";
+        out << "    "
+            << filled(translated("exit status: {1} (expected {2})"),
+                      {std::to_string(r.end.status), std::to_string(r.expected_status)})
+            << "\n";
     }
     for (const std::string& hint : r.hints) {
-        out << "    " << p("33", "hint: ") << hint << '\n';
+        out << "    " << p("33", translated("hint: ")) << hint << '\n';
     }
 }
 
 void write_counts(std::ostream& out, const std::vector<row_result>& results)
 {
-    for (const std::string& group : groups) {
-        std::size_t all = 0;
-        std::size_t passed = 0;
-        for (const row_result& r : results) {
-            all += r.group == group ? 1 : 0;
-            passed += r.group == group && r.passed ? 1 : 0;
-        }
-        if (all > 0) {
-            out << group << ": " << passed << " of " << all << " passed\n";
-        }
+    for (const group_count& g : count_groups(results)) {
+        out << filled(translated("{1}: {2} of {3} passed"),
+                      {g.group, std::to_string(g.passed), std::to_string(g.rows)})
+            << "\n";
     }
 }
 
@@ -234,22 +264,33 @@ void write_text(std::ostream& out, const std::vector<row_result>& results, bool 
     write_counts(out, results);
 }
 
-void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results)
+void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
+                 bool strict)
 {
-    const auto failures =
-        std::count_if(results.begin(), results.end(), [](const auto& r) { return !r.passed; });
-    const std::string counts =
-        attribute("tests", std::to_string(results.size())) + attribute("failures", std::to_string(failures));
+    // A row that does not decide is skipped, as CI counts it: its result is in the message, and a
+    // failure's screens in the text, but it fails nothing.
+    const auto failures = std::count_if(results.begin(), results.end(),
+                                        [strict](const auto& r) { return !r.passed && decides(r, strict); });
+    const auto skipped = std::count_if(results.begin(), results.end(),
+                                       [strict](const auto& r) { return !decides(r, strict); });
+    const std::string counts = attribute("tests", std::to_string(results.size())) +
+                               attribute("failures", std::to_string(failures)) +
+                               attribute("skipped", std::to_string(skipped));
     out << R"(<?xml version="1.0" encoding="UTF-8"?>)" << '\n'
         << "<testsuites" << attribute("name", "console-exercises") << counts << ">\n"
         << "  <testsuite" << attribute("name", program) << counts << ">\n";
     for (const row_result& r : results) {
         out << "    <testcase" << attribute("classname", program + "." + r.group) << attribute("name", r.name)
             << ">";
-        if (!r.passed) {
-            out << "\n      <failure message=\""
-                << xml(r.hints.empty() ? "the screens differ" : r.hints.front()) << "\">"
-                << xml(failure_text(r)) << "</failure>\n    ";
+        const std::string first_hint = r.hints.empty() ? "the screens differ" : r.hints.front();
+        if (!decides(r, strict)) {
+            const std::string message = "the group " + r.group + " does not decide: " +
+                                        (r.passed ? std::string("passed") : "failed, " + first_hint);
+            out << "\n      <skipped" << attribute("message", message) << ">"
+                << (r.passed ? "" : xml(failure_text(r))) << "</skipped>\n    ";
+        } else if (!r.passed) {
+            out << "\n      <failure" << attribute("message", first_hint) << ">" << xml(failure_text(r))
+                << "</failure>\n    ";
         }
         out << "</testcase>\n";
     }
@@ -257,13 +298,20 @@ void write_junit(std::ostream& out, const std::string& program, const std::vecto
 }
 
 void write_json(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
-                bool strict)
+                bool strict, const std::vector<std::string>& notes)
 {
     using json = nlohmann::json;
     json doc;
+    doc["schema_version"] = json_schema_version;
     doc["program"] = program;
+    doc["notes"] = notes;
     doc["passed"] = std::all_of(results.begin(), results.end(),
                                 [strict](const row_result& r) { return r.passed || !decides(r, strict); });
+    doc["groups"] = json::object();
+    for (const group_count& g : count_groups(results)) {
+        doc["groups"][g.group] = {
+            {"rows", g.rows}, {"passed", g.passed}, {"decides", decides(g.group, strict)}};
+    }
     doc["rows"] = json::array();
     for (const row_result& r : results) {
         json row = {{"name", r.name},

@@ -12,6 +12,7 @@ namespace console_exercises {
 
 // Whether the row decides the exit status: the exercise rows, or with --strict (and for the one
 // group that --group asks for) all.
+bool decides(const std::string& group, bool strict);
 bool decides(const row_result& r, bool strict);
 
 // One line a row; for a failed row what was typed, both screens with the first difference
@@ -22,9 +23,17 @@ void write_text(std::ostream& out, const std::vector<row_result>& results, bool 
 void write_row(std::ostream& out, const row_result& r, std::size_t width, bool colour);
 void write_counts(std::ostream& out, const std::vector<row_result>& results);
 
-void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results);
+// Rows that do not decide are <skipped>, with their result in the message.
+void write_junit(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
+                 bool strict);
+
+// The version of the JSON form, raised when a field changes its meaning or goes away. The result
+// holds the program, whether it passed, each group's count of rows and of passed rows, and the
+// rows.
+constexpr int json_schema_version = 2;
+// `notes`: what the result says besides about how the rows ran.
 void write_json(std::ostream& out, const std::string& program, const std::vector<row_result>& results,
-                bool strict);
+                bool strict, const std::vector<std::string>& notes = {});
 
 // Text with every byte that does not show written as \xHH (line breaks kept, or as `\n` when
 // `keep_breaks` is false), and bytes that are not UTF-8 too.

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 
 #include "pipe_row.hpp"
@@ -265,19 +264,10 @@ check_plan plan_for(std::size_t /*rows*/, const sandbox::limits& limits)
     return {.at_a_time = 1, .limit = limits.wall, .limit_per_row = true};
 }
 
-std::vector<row_result> check(const std::vector<std::string>& command, const std::vector<row>& rows,
-                              const sandbox::limits& limits,
-                              const std::function<void(const row_result&)>& finished)
+prepared build_sanitized(const prepared& /*first*/, const std::string& /*name*/,
+                         const std::optional<library_place>& /*library*/)
 {
-    const pipe_check c = check_through_pipes(command.at(0), rows, limits);
-    std::cout << pipes_note << '\n';
-    for (const std::string& name : c.left_out)
-        std::cout << "not run  " << name
-                  << ": it ends the input early, which a pipe cannot do as a console does\n";
-    if (finished)
-        for (const row_result& r : c.results)
-            finished(r);
-    return c.results;
+    return {.error = "the Windows command builds no source"};
 }
 
 prepared prepare(const std::string& path, const std::string& /*name*/,

@@ -1,9 +1,14 @@
 # Runs a command and holds its result to what a test expects:
 #   cmake -DCOMMAND=word|word|... -DSTATUS=n [-DOUTPUT=regex|regex|...] [-DERROR=regex|...]
-#         [-DABSENT=regex|...] [-DJUNIT=file] [-DJSON=on] [-DWORKDIR=dir] [-DCLEAN=dir] -P expect.cmake
+#         [-DABSENT=regex|...] [-DJUNIT=file] [-DJUNIT_OUTPUT=regex|...] [-DJSON=on]
+#         [-DJSON_EQUALS=member/member=value|...] [-DFILES=file=regex|file!=regex|...]
+#         [-DWORKDIR=dir] [-DCLEAN=dir] -P expect.cmake
 # OUTPUT and ERROR are regular expressions that standard output and standard error must each
 # match; ABSENT, ones that standard output must not match; JUNIT names a file the command writes that xmllint must find well-formed; JSON says
-# that standard output must parse as JSON; CLEAN names a folder removed before the command runs.
+# that standard output must parse as JSON, and JSON_EQUALS what some of its members must hold
+# (a path of members by /, then = and the value); JUNIT_OUTPUT, regular expressions the JUnit file
+# must match; FILES, files the command writes with what each must (=) or must not (!=) match;
+# CLEAN names a folder removed before the command runs.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" command "${COMMAND}")
 if(NOT WORKDIR)
@@ -43,6 +48,16 @@ if(JSON)
     if(json_error)
         string(APPEND failed "standard output is no JSON with rows: ${json_error}\n")
     endif()
+    string(REPLACE "|" ";" equals "${JSON_EQUALS}")
+    foreach(expected IN LISTS equals)
+        string(REGEX MATCH "^([^=]*)=(.*)$" unused "${expected}")
+        set(wanted "${CMAKE_MATCH_2}")
+        string(REPLACE "/" ";" members "${CMAKE_MATCH_1}")
+        string(JSON value ERROR_VARIABLE json_error GET "${out}" ${members})
+        if(json_error OR NOT value STREQUAL wanted)
+            string(APPEND failed "JSON ${CMAKE_MATCH_1} is \"${value}\" ${json_error}, expected \"${wanted}\"\n")
+        endif()
+    endforeach()
 endif()
 if(JUNIT)
     find_program(XMLLINT xmllint REQUIRED)
@@ -50,7 +65,26 @@ if(JUNIT)
     if(NOT xml_status EQUAL 0)
         string(APPEND failed "${JUNIT} is not well-formed XML: ${xml_error}\n")
     endif()
+    file(READ ${JUNIT} junit_text)
+    expect_matches("${JUNIT}" "${junit_text}" "${JUNIT_OUTPUT}")
 endif()
+string(REPLACE "|" ";" files "${FILES}")
+foreach(expected IN LISTS files)
+    string(REGEX MATCH "^([^=!]*)(!?)=(.*)$" unused "${expected}")
+    set(file "${CMAKE_MATCH_1}")
+    set(negated "${CMAKE_MATCH_2}")
+    set(pattern "${CMAKE_MATCH_3}")
+    if(NOT EXISTS "${file}")
+        string(APPEND failed "${file} is not there\n")
+        continue()
+    endif()
+    file(READ "${file}" text)
+    if(negated AND text MATCHES "${pattern}")
+        string(APPEND failed "${file} matches what it must not: ${pattern}\n")
+    elseif(NOT negated AND NOT text MATCHES "${pattern}")
+        string(APPEND failed "${file} does not match: ${pattern}\n")
+    endif()
+endforeach()
 if(failed)
     message(FATAL_ERROR "${failed}--- standard output:\n${out}--- standard error:\n${err}")
 endif()
