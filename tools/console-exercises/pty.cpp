@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -63,7 +64,22 @@ pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits&
     size.ws_col = 80;
     ::ioctl(slave_, TIOCSWINSZ, &size);
 
-    std::vector<std::string> words = command;
+    // Contained, the program's own file is bound into the run's view under its own name.
+    std::vector<std::string> inside = command;
+    std::vector<sandbox::binding> files;
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        const std::string word = std::filesystem::absolute(inside[i]).string();
+        if ((i == 0 || inside[i].starts_with('/')) && !word.starts_with("/usr/") &&
+            std::filesystem::is_regular_file(word)) {
+            const std::string at =
+                "/run/program/" + std::to_string(i) + "/" + inside[i].substr(inside[i].find_last_of('/') + 1);
+            files.push_back({word, at});
+            inside[i] = at;
+        }
+    }
+    contained_ = sandbox::can_contain();
+    const bool contained = contained_;
+    std::vector<std::string> words = contained ? sandbox::contain(inside, limits_, files) : command;
     const std::vector<char*> argv = argv_of(words);
     pid_ = ::fork();
     check(pid_ >= 0, "fork");
@@ -77,7 +93,7 @@ pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits&
         for (int fd = 0; fd < 3; ++fd) {
             ::dup2(tty, fd);
         }
-        sandbox::enter(limits_, dir_);
+        sandbox::enter(limits_, dir_, contained);
         ::execv(argv[0], argv.data());
         const char message[] = "cannot start the program\n";
         [[maybe_unused]] const ssize_t written = ::write(2, message, sizeof message - 1);
@@ -140,9 +156,17 @@ void pty_run::settle(duration quiet)
     }
 }
 
+pid_t pty_run::program() const
+{
+    if (program_ <= 0 || ::access(("/proc/" + std::to_string(program_)).c_str(), F_OK) != 0) {
+        program_ = pid_ > 0 ? sandbox::program_of(pid_) : -1;
+    }
+    return program_;
+}
+
 long pty_run::switches() const
 {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    std::ifstream in("/proc/" + std::to_string(program()) + "/status");
     const std::string label = "voluntary_ctxt_switches:";
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with(label)) {
@@ -176,11 +200,9 @@ bool pty_run::running()
     if (::waitpid(pid_, &raw, WNOHANG) != pid_) {
         return true;
     }
-    if (WIFEXITED(raw)) {
-        end_.status = WEXITSTATUS(raw);
-    } else if (WIFSIGNALED(raw)) {
-        end_.signal = WTERMSIG(raw);
-    }
+    const sandbox::exit_of ended = sandbox::how_it_ended(raw, contained_);
+    end_.status = ended.status;
+    end_.signal = ended.signal;
     // What it started may still run: the whole group ends with it.
     sandbox::end(pid_, "");
     pid_ = -1;
@@ -201,7 +223,11 @@ bool pty_run::in_read() const
     // an emulator (qemu-user, for a cross build's programs) is blocked in the host's read: the
     // numbers of read on x86-64 (0) and ARM64 (63) are taken too, where the other system never
     // blocks (io_setup, uname), with the process asleep.
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+    const pid_t program = this->program();
+    if (program <= 0) {
+        return false;
+    }
+    std::ifstream in("/proc/" + std::to_string(program) + "/syscall");
     long number = -1;
     std::string fd;
     in >> number >> fd;
@@ -214,7 +240,7 @@ bool pty_run::in_read() const
     if (number != 0 && number != 63) {
         return false;
     }
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
     std::string all;
     std::getline(stat, all);
     const std::size_t after_name = all.rfind(')');

@@ -65,7 +65,10 @@ public:
 private:
     void stop();
     long switches() const;  // how often the program has waited for something so far
+    pid_t program() const;  // the learner's program itself: pid_, or its descendant when contained
     pid_t pid_ = -1;
+    mutable pid_t program_ = -1;
+    bool contained_ = false;
     long typed_at_ = -1;
     int master_ = -1;
     int slave_ = -1;
