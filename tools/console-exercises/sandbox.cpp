@@ -168,9 +168,13 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::vect
 void find_containment()
 {
     containment& c = state();
-    const std::string bwrap = on_path("bwrap");
+    // $CONSOLE_EXERCISES_BWRAP names the bubblewrap to use (one that is not there: none).
+    const char* chosen = std::getenv("CONSOLE_EXERCISES_BWRAP");
+    const std::string bwrap =
+        chosen != nullptr ? (access(chosen, X_OK) == 0 ? chosen : "") : on_path("bwrap");
     if (bwrap.empty()) {
-        c.why_not = "bubblewrap (bwrap) is not installed, or not on PATH";
+        c.why_not = chosen != nullptr ? std::string("$CONSOLE_EXERCISES_BWRAP names no program: ") + chosen
+                                      : "bubblewrap (bwrap) is not installed, or not on PATH";
         return;
     }
     if (access(prlimit_path, X_OK) != 0) {

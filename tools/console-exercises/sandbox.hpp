@@ -35,8 +35,9 @@ struct limits {
     long folder_bytes = 16L << 20;
 };
 
-// Whether runs are contained: bubblewrap is found on PATH and starts a program in new user, PID
-// and network namespaces here. Found out once, at the first call; `why_not` tells what failed.
+// Whether runs are contained: bubblewrap is found ($CONSOLE_EXERCISES_BWRAP, else on PATH) and starts a
+// program in new user, PID and network namespaces here. Found out once, at the first call; `why_not` tells
+// what failed.
 bool can_contain();
 const std::string& why_not();
 // Turns containment off for this process (it is on wherever it can be); for a test of the
