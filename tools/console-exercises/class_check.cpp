@@ -139,6 +139,8 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
 
     report r;
     r.program = options.program;
+    if (!sandbox::can_contain())
+        r.warning = "Learners' code ran uncontained: " + sandbox::why_not() + ".";
     for (const ce::row& x : rows)
         r.rows.push_back({x.name, x.group, options.strict || x.group == "exercise"});
 

@@ -170,7 +170,10 @@ std::string markdown(const report& r)
 {
     const auto deciding = static_cast<std::size_t>(deciding_count(r));
     std::string out = "# ";
-    append(out, r.program, ": class report\n\n| Learner |");
+    append(out, r.program, ": class report\n\n");
+    if (!r.warning.empty())
+        append(out, "**", cell(r.warning), "**\n\n");
+    out += "| Learner |";
     std::string rule = "|---|";
     for (std::size_t i = 0; i < r.rows.size(); ++i) {
         append(out, " ", std::to_string(i + 1), " |");
@@ -210,7 +213,10 @@ std::string html(const report& r)
            "summary { cursor: pointer; }\n"
            "pre { font-size: 0.9em; white-space: pre-wrap; max-width: 60em; }\n"
            "</style>\n</head>\n<body>\n<h1>",
-           title, "</h1>\n<table>\n<tr><th>Learner</th>");
+           title, "</h1>\n");
+    if (!r.warning.empty())
+        append(out, "<p><strong>", markup_escaped(r.warning), "</strong></p>\n");
+    out += "<table>\n<tr><th>Learner</th>";
     for (const row& x : r.rows)
         append(out, R"(<th class="row" title=")", markup_escaped(x.group), R"(">)",
                markup_escaped(row_label(x)), "</th>");

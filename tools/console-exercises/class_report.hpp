@@ -40,6 +40,8 @@ struct report {
     std::string program;
     std::vector<row> rows;
     std::vector<learner> learners;
+    // A line the Markdown and the page show above the table (learners' code ran uncontained).
+    std::string warning = {};
 };
 
 // How many deciding rows the learner passed, of how many.

@@ -18,6 +18,7 @@
 #include "command_platform.hpp"
 #include "report.hpp"
 #include "rows.hpp"
+#include "sandbox.hpp"
 
 namespace {
 
@@ -29,8 +30,10 @@ constexpr const char* usage =
     "       console-exercises show PROGRAM\n"
     "       console-exercises start PROGRAM [DIR]\n"
     "       console-exercises check PROGRAM [PATH] [--strict] [--group NAME] [--junit FILE] [--json]\n"
+    "                       [--contained]\n"
     "       console-exercises check PROGRAM --class DIR [--html FILE] [--csv FILE] [--strict] [--group "
     "NAME]\n"
+    "                       [--contained]\n"
     "       console-exercises --help | --version\n";
 
 constexpr const char* help =
@@ -53,6 +56,8 @@ constexpr const char* help =
     "                         a table of learners by rows, in Markdown\n"
     "  --html FILE            with --class: also the table as a page, failed rows one click away\n"
     "  --csv FILE             with --class: also the table for a spreadsheet\n"
+    "  --contained            refuses to check where learners' code cannot be contained\n"
+    "                         (bubblewrap missing, or user namespaces refused)\n"
     "Exit status: 0 when every deciding row passed, 1 when one failed, 2 when the check\n"
     "could not run (no program, a compile error), start found its folder holding something,\n"
     "or the command line is wrong. With --class: 0 when every learner passed every deciding\n"
@@ -200,11 +205,19 @@ struct check_options {
     std::string class_dir;
     std::string html;
     std::string csv;
+    bool contained = false;
 };
 
 int check_command(const exercises& data, const check_options& o)
 {
     find_program(data, o.program);
+    if (!sandbox::can_contain()) {
+        if (o.contained) {
+            throw refusal{"learners' code cannot be contained here: " + sandbox::why_not()};
+        }
+        std::cerr << "console-exercises: learners' code runs uncontained: " << sandbox::why_not() << '\n'
+                  << std::flush;
+    }
     std::vector<row> rows;
     for (const row& r : data.rows) {
         if (r.program == o.program && (o.group.empty() || r.group == o.group)) {
@@ -277,6 +290,8 @@ int run(const std::vector<std::string>& args)
         }
         if (command == "check" && a == "--strict") {
             o.strict = true;
+        } else if (command == "check" && a == "--contained") {
+            o.contained = true;
         } else if (command == "check" && a == "--json") {
             o.json = true;
         } else if (command == "check" && a == "--group") {
