@@ -470,6 +470,11 @@ void enter(const limits& limit, const std::string& dir, bool contained)
         if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)
             fail("a user of its own");
     }
+    // Bubblewrap starts with no environment: its first process inside the run, which a program can
+    // read in /proc, would show the checker's. (An assignment, no call: safe after fork().)
+    static char* no_environment[] = {nullptr};
+    if (contained)
+        environ = no_environment;
     // Set after the change of user, which clears it: the run ends with the checker.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (chdir(dir.c_str()) != 0)
