@@ -47,6 +47,7 @@ struct containment {
     std::string bwrap;  // its path; empty when runs are not contained
     std::string why_not;
     bool off = false;
+    std::vector<std::string> hidden;  // folders of the view that runs see empty
 };
 
 containment& state()
@@ -144,6 +145,8 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::vect
             out.insert(out.end(), {"--ro-bind", dir, dir});
         }
     }
+    for (const std::string& folder : state().hidden)
+        out.insert(out.end(), {"--tmpfs", folder});
     // The dynamic linker's cache and the links that name a system's chosen compiler and tools.
     for (const char* file : {"/etc/ld.so.cache", "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/alternatives"})
         out.insert(out.end(), {"--ro-bind-try", file, file});
@@ -168,6 +171,12 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::vect
 void find_containment()
 {
     containment& c = state();
+    // The command's own data: <prefix>/share/console-exercises beside <prefix>/bin.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path data = self.parent_path().parent_path() / "share" / "console-exercises";
+    if (!error && data.string().starts_with("/usr/") && std::filesystem::is_directory(data, error))
+        c.hidden.push_back(data.string());
     // $CONSOLE_EXERCISES_BWRAP names the bubblewrap to use (one that is not there: none).
     const char* chosen = std::getenv("CONSOLE_EXERCISES_BWRAP");
     const std::string bwrap =
@@ -362,6 +371,14 @@ const std::string& why_not()
     static const std::string off = "containment was turned off";
     const containment& c = found();
     return c.bwrap.empty() ? c.why_not : off;
+}
+
+void hide(const std::string& folder)
+{
+    found();
+    std::error_code error;
+    if (folder.starts_with("/usr/") && std::filesystem::is_directory(folder, error))
+        state().hidden.push_back(folder);
 }
 
 void go_uncontained()

@@ -44,6 +44,10 @@ const std::string& why_not();
 // uncontained check, and for a command that was asked to go without.
 void go_uncontained();
 
+// Hides `folder` from contained runs (an empty one in its place) where it lies in their view: the
+// command's own data, when it is installed under /usr, is hidden so from the start.
+void hide(const std::string& folder);
+
 // What a contained command sees besides the system's programs and libraries: each `outside` path
 // bound read-only (or writable) at `inside`.
 struct binding {

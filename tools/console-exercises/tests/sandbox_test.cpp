@@ -206,14 +206,17 @@ TEST(Sandbox, AContainedRunSeesNothingOfTheChecker)
     const std::string checker = std::to_string(getpid());
     const std::string cwd = std::filesystem::current_path().string();
     setenv("CHECKERS_OWN", "a password", 1);
+    // As the command's data is where it is installed under /usr.
+    sandbox::hide("/usr/share/doc");
     const result r = run({"/usr/bin/sh", "-c",
-                          "cat " + answer + "; ls -A; ls " + cwd + "; kill -9 " + checker +
-                              "; echo; ls /; env | sort; hostname; ls /proc | grep -c '^[0-9]'"},
+                          "cat " + answer + "; ls -A; ls " + cwd + "; ls -A /usr/share/doc; kill -9 " +
+                              checker + "; echo; ls /; env | sort; hostname; ls /proc | grep -c '^[0-9]'"},
                          short_limits(), true);
     std::filesystem::remove_all(secrets);
     unsetenv("CHECKERS_OWN");
     EXPECT_EQ(r.out.find("the expected screens"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("No such file"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\nlibc6\n"), std::string::npos) << "a hidden folder shows: " << r.out;
     // The view: the system's programs and libraries, an empty /tmp to work in, the program.
     EXPECT_EQ(r.out.find("\nhome\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("\nroot\n"), std::string::npos) << r.out;
