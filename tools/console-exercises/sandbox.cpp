@@ -66,7 +66,8 @@ std::string on_path(const std::string& name)
         left = colon == std::string_view::npos ? std::string_view() : left.substr(colon + 1);
         if (dir.empty())
             continue;
-        const std::string candidate = dir + "/" + name;
+        std::string candidate = dir;
+        candidate.append("/").append(name);
         struct stat info {};
         if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
             access(candidate.c_str(), X_OK) == 0)
@@ -80,6 +81,7 @@ int run_quietly(const std::vector<std::string>& command, std::string& output)
 {
     std::vector<std::string> words = command;
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -144,10 +144,12 @@ protected:
         posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (base_ / "err.txt").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (std::string& w : words)
             argv.push_back(w.data());
         argv.push_back(nullptr);
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (std::string& e : environment)
             envp.push_back(e.data());
         envp.push_back(nullptr);
