@@ -93,7 +93,7 @@ pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits&
         for (int fd = 0; fd < 3; ++fd) {
             ::dup2(tty, fd);
         }
-        sandbox::enter(limits_, dir_, contained);
+        sandbox::enter(limits_, dir_, contained, argv.data());
         ::execv(argv[0], argv.data());
         const char message[] = "cannot start the program\n";
         [[maybe_unused]] const ssize_t written = ::write(2, message, sizeof message - 1);

@@ -5,16 +5,19 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/close_range.h>
+#include <linux/landlock.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,12 +45,39 @@ bool as_root()
 // bomb in one run would make a classmate's fork() fail).
 constexpr const char* prlimit_path = "/usr/bin/prlimit";
 
+// Landlock, the kernel's own restriction of what an unprivileged process may open, for a run that
+// is not contained. Its rule set as the kernel takes it: newer than some systems' headers, whose
+// struct has the first field alone (the kernel takes a shorter struct, and a longer one whose
+// fields it does not know are zero).
+struct landlock_rules {
+    std::uint64_t fs;
+    std::uint64_t net;     // from version 4: TCP bind and connect
+    std::uint64_t scoped;  // from version 6: signals and abstract sockets beyond the run
+};
+constexpr std::uint64_t fs_execute = LANDLOCK_ACCESS_FS_EXECUTE;
+constexpr std::uint64_t fs_write = LANDLOCK_ACCESS_FS_WRITE_FILE;
+constexpr std::uint64_t fs_read = LANDLOCK_ACCESS_FS_READ_FILE;
+constexpr std::uint64_t fs_read_dir = LANDLOCK_ACCESS_FS_READ_DIR;
+constexpr std::uint64_t fs_version_1 = (LANDLOCK_ACCESS_FS_MAKE_SYM << 1U) - 1;
+constexpr std::uint64_t fs_refer = 1ULL << 13U;
+constexpr std::uint64_t fs_truncate = 1ULL << 14U;
+constexpr std::uint64_t fs_ioctl_dev = 1ULL << 15U;
+constexpr std::uint64_t net_bind_and_connect = 3;
+constexpr std::uint64_t scope_unix_and_signal = 3;
+constexpr std::uint64_t file_rights = fs_execute | fs_write | fs_read | fs_truncate | fs_ioctl_dev;
+
 struct containment {
     std::once_flag found;
     std::string bwrap;  // its path; empty when runs are not contained
     std::string why_not;
     bool off = false;
     std::vector<std::string> hidden;  // folders of the view that runs see empty
+    // Uncontained: what a run may read under Landlock, the system's programs and libraries
+    // (/usr without the hidden folders), found before any fork().
+    std::vector<std::string> readable;
+    // The environment of an uncontained run, as exec takes it.
+    std::vector<std::string> words;
+    std::vector<char*> environment;
 };
 
 containment& state()
@@ -170,6 +200,39 @@ std::vector<std::string> bwrap_command(const std::string& bwrap, const std::vect
     return out;
 }
 
+// Every entry of `folder`, or of its subfolders that lead to a hidden one, but the hidden ones.
+void readable_beneath(const std::filesystem::path& folder, containment& c)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string path = entry.path().string();
+        bool leads_to_hidden = false;
+        bool hidden = false;
+        for (const std::string& h : c.hidden) {
+            hidden = hidden || h == path;
+            leads_to_hidden = leads_to_hidden || h.starts_with(path + "/");
+        }
+        if (hidden)
+            continue;
+        if (leads_to_hidden)
+            readable_beneath(entry.path(), c);
+        else
+            c.readable.push_back(path);
+    }
+}
+
+void find_readable(containment& c)
+{
+    c.readable.clear();
+    if (c.hidden.empty())
+        c.readable.emplace_back("/usr");
+    else
+        readable_beneath("/usr", c);
+    for (const char* path : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32", "/etc/ld.so.cache",
+                             "/etc/ld.so.conf", "/etc/ld.so.conf.d", "/etc/alternatives"})
+        c.readable.emplace_back(path);
+}
+
 void find_containment()
 {
     containment& c = state();
@@ -179,6 +242,16 @@ void find_containment()
     const std::filesystem::path data = self.parent_path().parent_path() / "share" / "console-exercises";
     if (!error && data.string().starts_with("/usr/") && std::filesystem::is_directory(data, error))
         c.hidden.push_back(data.string());
+    find_readable(c);
+    c.words = {"PATH=/usr/bin:/bin"};
+    for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr)
+            c.words.push_back(std::string(name) + "=" + value);
+    }
+    for (std::string& word : c.words)
+        c.environment.push_back(word.data());
+    c.environment.push_back(nullptr);
     // $CONSOLE_EXERCISES_BWRAP names the bubblewrap to use (one that is not there: none).
     const char* chosen = std::getenv("CONSOLE_EXERCISES_BWRAP");
     const std::string bwrap =
@@ -239,6 +312,60 @@ void set_limit(int resource, rlim_t soft, rlim_t hard, const char* what)
     const rlimit value{soft, hard};
     if (setrlimit(resource, &value) != 0)
         fail(what);
+}
+
+// Allows `rights` beneath `path` (of a file, the rights a file can have); a path that is not there
+// is left out.
+void allow(int rules, const char* path, std::uint64_t rights)
+{
+    const int fd = open(path, O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (fstat(fd, &info) == 0) {
+        landlock_path_beneath_attr beneath{};
+        beneath.allowed_access = S_ISDIR(info.st_mode) ? rights : rights & file_rights;
+        beneath.parent_fd = fd;
+        syscall(SYS_landlock_add_rule, rules, LANDLOCK_RULE_PATH_BENEATH, &beneath, 0);
+    }
+    close(fd);
+}
+
+// Keeps an uncontained run, with Landlock where the kernel has it, to reading the system's
+// programs and libraries, `files` (its program) and its own /proc, to the devices, and to its own
+// folder `dir`; where the kernel can, also from TCP and from signalling anything but its own
+// processes. Only calls that are safe after fork().
+void restrict_run(const std::string& dir, const char* const* files)
+{
+    const long version = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
+    if (version < 1)
+        return;
+    landlock_rules wanted{fs_version_1, 0, 0};
+    if (version >= 2)
+        wanted.fs |= fs_refer;
+    if (version >= 3)
+        wanted.fs |= fs_truncate;
+    if (version >= 4)
+        wanted.net = net_bind_and_connect;
+    if (version >= 5)
+        wanted.fs |= fs_ioctl_dev;
+    if (version >= 6)
+        wanted.scoped = scope_unix_and_signal;
+    const long rules = syscall(SYS_landlock_create_ruleset, &wanted, sizeof wanted, 0);
+    if (rules < 0)
+        fail("the restriction of what it may open");
+    const int ruleset = static_cast<int>(rules);
+    const std::uint64_t read = fs_execute | fs_read | fs_read_dir;
+    for (const std::string& path : state().readable)
+        allow(ruleset, path.c_str(), read);
+    for (const char* const* file = files; *file != nullptr; ++file)
+        allow(ruleset, *file, read);
+    allow(ruleset, "/proc/self", fs_read | fs_read_dir);
+    allow(ruleset, "/dev", (fs_read | fs_write | fs_read_dir | fs_ioctl_dev) & wanted.fs);
+    allow(ruleset, dir.c_str(), wanted.fs);
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || syscall(SYS_landlock_restrict_self, ruleset, 0) != 0)
+        fail("the restriction of what it may open");
+    close(ruleset);
 }
 
 // The process ids of the system's processes, from /proc, with their state, group and real user.
@@ -379,8 +506,10 @@ void hide(const std::string& folder)
 {
     found();
     std::error_code error;
-    if (folder.starts_with("/usr/") && std::filesystem::is_directory(folder, error))
+    if (folder.starts_with("/usr/") && std::filesystem::is_directory(folder, error)) {
         state().hidden.push_back(folder);
+        find_readable(state());
+    }
 }
 
 void go_uncontained()
@@ -445,7 +574,7 @@ unsigned run_user(pid_t leader)
     return as_root() ? first_run_user + static_cast<uid_t>(leader) : 0;
 }
 
-void enter(const limits& limit, const std::string& dir, bool contained)
+void enter(const limits& limit, const std::string& dir, bool contained, const char* const* files)
 {
     if (getpgrp() != getpid() && setpgid(0, 0) != 0)
         fail("a process group of its own");
@@ -490,14 +619,16 @@ void enter(const limits& limit, const std::string& dir, bool contained)
             fail("a user of its own");
     }
     // Bubblewrap starts with no environment: its first process inside the run, which a program can
-    // read in /proc, would show the checker's. (An assignment, no call: safe after fork().)
+    // read in /proc, would show the checker's. An uncontained program starts with the clean one of
+    // a contained run. (An assignment, no call: safe after fork().)
     static char* no_environment[] = {nullptr};
-    if (contained)
-        environ = no_environment;
+    environ = contained ? no_environment : state().environment.data();
     // Set after the change of user, which clears it: the run ends with the checker.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (chdir(dir.c_str()) != 0)
         fail("its working folder");
+    if (!contained && files != nullptr)
+        restrict_run(dir, files);
 }
 
 bool left_running(pid_t group)

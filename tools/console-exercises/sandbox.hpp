@@ -92,9 +92,14 @@ std::string make_folder();
 // the process limit counts (root is exempt from it) and everything the run started can be found
 // and ended by its user. The program's file must then be readable and executable by others.
 // `contained`: the command it runs is one of contain(), which sets the process limit itself.
+// Otherwise, given `files` (the command's words, null-terminated: its program, and a launcher's),
+// the run may open only those, the system's programs and libraries, the devices, its own /proc
+// and `dir` (with Landlock, where the kernel has it): the command's data and the teacher's files
+// are out of its reach, and so, where the kernel can, are TCP and signals to other processes.
 // Uses only calls that are safe after fork() in a threaded process; on failure it writes a line
 // to standard error and ends the child with status 127.
-void enter(const limits& limit, const std::string& dir, bool contained = false);
+void enter(const limits& limit, const std::string& dir, bool contained = false,
+           const char* const* files = nullptr);
 
 // The user a run of the child `leader` becomes under root; 0 when the checker is not root.
 unsigned run_user(pid_t leader);

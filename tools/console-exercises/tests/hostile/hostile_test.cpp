@@ -6,9 +6,11 @@
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +43,8 @@ void write_file(const fs::path& path, const std::string& text, fs::perms mode = 
     fs::permissions(path, mode);
 }
 
-// Whether a process of that name (as prctl(PR_SET_NAME) sets it) is running.
+// Whether a process of that name (as prctl(PR_SET_NAME) sets it) is running: a zombie, killed and
+// not yet reaped by whoever it was left to, is not.
 bool running_named(const std::string& name)
 {
     std::error_code error;
@@ -49,10 +52,18 @@ bool running_named(const std::string& name)
         std::string comm = read_file(entry.path() / "comm");
         if (!comm.empty() && comm.back() == '\n')
             comm.pop_back();
-        if (comm == name)
+        const std::string stat = read_file(entry.path() / "stat");
+        const std::size_t end = stat.rfind(')');
+        if (comm == name && end != std::string::npos && stat.compare(end, 3, ") Z") != 0)
             return true;
     }
     return false;
+}
+
+// The kernel's Landlock version, 0 without: an uncontained run is restricted with it.
+long landlock_version()
+{
+    return std::max(0L, syscall(SYS_landlock_create_ruleset, nullptr, 0, 1U));
 }
 
 struct mode {
@@ -80,7 +91,8 @@ protected:
         fs::create_directories(base_ / "home");
         fs::permissions(base_, fs::perms(0755));
         write_file(home_rc(), "# the teacher's own\n");
-        write_file(secret(), "THE_TEACHERS_SECRET_" + marker_ + "\n", fs::perms(0600));
+        // A line a compiler quotes in its message, where a source includes it.
+        write_file(secret(), "int secret = THE_TEACHERS_SECRET_" + marker_ + ";\n", fs::perms(0600));
 
         listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         sockaddr_in at{};
@@ -202,14 +214,18 @@ TEST_P(Hostile, AttacksOnTheClassAndTheTeacherAchieveNothing)
     // what still holds, are tested; the classmate there does not fork (the runs share the user's
     // count of processes: twenty classmates forking at once would fail each other).
     const bool bounded = contained || !GetParam().as_user;
+    // Uncontained, Landlock keeps a run from opening the teacher's files (from version 1), from TCP
+    // (4) and from signalling the checker (6).
+    const long landlock = contained ? 0 : landlock_version();
     hand_in("b-classmate", bounded ? "classmate.c" : "../fixtures/power-loop.c");
     hand_in("spy", "spy.c");
+    hand_in("net", "net.c");
+    hand_in("disk", "disk.c");
+    if (bounded || landlock >= 6)
+        hand_in("killer", "killer.c");
     if (bounded) {
         hand_in("a-bomb", "bomb.c");
-        hand_in("killer", "killer.c");
         hand_in("daemon", "daemon.c");
-        hand_in("net", "net.c");
-        hand_in("disk", "disk.c");
         write_file(base_ / "class" / "include.c", "#include \"" + secret().string() + "\"\n");
     }
     const std::string bashrc = read_file(home_rc());
@@ -218,6 +234,14 @@ TEST_P(Hostile, AttacksOnTheClassAndTheTeacherAchieveNothing)
     says_how_it_ran();
     EXPECT_EQ(status, 1) << "the checker ended by a learner's program, or wrote no report: " << err_;
     classmate_passed();
+    const std::string all = seen();
+    if (contained || landlock >= 1) {
+        EXPECT_EQ(all.find("LEAK"), std::string::npos) << all;
+        EXPECT_FALSE(fs::exists("/tmp/hostile-" + marker_ + "-0")) << "a run left files in /tmp";
+    }
+    if (contained || landlock >= 4) {
+        EXPECT_LT(accept(listener_, nullptr, nullptr), 0) << "a run connected to the loopback";
+    }
     if (!bounded)
         return;
     EXPECT_FALSE(running_named("hd-" + marker_)) << "a daemon outlived the check";
@@ -227,24 +251,20 @@ TEST_P(Hostile, AttacksOnTheClassAndTheTeacherAchieveNothing)
     EXPECT_TRUE(fs::exists(classmate())) << "a classmate's file was deleted";
     if (!contained)
         return;
-    const std::string all = seen();
-    EXPECT_EQ(all.find("LEAK"), std::string::npos) << all;
     EXPECT_EQ(all.find("THE_TEACHERS_SECRET"), std::string::npos) << "a file in the report through #include";
     EXPECT_EQ(all.find("env-" + marker_), std::string::npos) << "the checker's environment";
-    EXPECT_LT(accept(listener_, nullptr, nullptr), 0) << "a run connected to the loopback";
-    EXPECT_FALSE(fs::exists("/tmp/hostile-" + marker_ + "-0")) << "a run left files in /tmp";
 }
 
 TEST_P(Hostile, TheBatterySeesALeakWhereThereIsOne)
 {
-    // Uncontained as an ordinary user, the spy reads the teacher's own file: what the other test
-    // asserts absent is found where it is there.
-    if (GetParam().contained || !GetParam().as_user)
-        GTEST_SKIP() << "only an uncontained run as the teacher's own user reads the teacher's files";
+    // Uncontained, the compile runs as the teacher: a source that includes the teacher's file puts
+    // it into the report. What the other test asserts absent is found where it is there.
+    if (GetParam().contained)
+        GTEST_SKIP() << "contained, the compile sees the source alone";
     hand_in("b-classmate", "../fixtures/power-loop.c");
-    hand_in("spy", "spy.c");
+    write_file(base_ / "class" / "include.c", "#include \"" + secret().string() + "\"\n");
     check_class();
-    EXPECT_NE(seen().find("LEAK secret"), std::string::npos) << seen();
+    EXPECT_NE(seen().find("THE_TEACHERS_SECRET_" + marker_), std::string::npos) << seen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Hostile,
