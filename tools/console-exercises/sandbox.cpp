@@ -1,16 +1,15 @@
 // The limits on a run of a learner's program: see sandbox.hpp.
 #include "sandbox.hpp"
+#include "sandbox_landlock.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/close_range.h>
-#include <linux/landlock.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -44,27 +43,6 @@ bool as_root()
 // that the limit counts the run's processes alone, not every process of the teacher's user (a fork
 // bomb in one run would make a classmate's fork() fail).
 constexpr const char* prlimit_path = "/usr/bin/prlimit";
-
-// Landlock, the kernel's own restriction of what an unprivileged process may open, for a run that
-// is not contained. Its rule set as the kernel takes it: newer than some systems' headers, whose
-// struct has the first field alone (the kernel takes a shorter struct, and a longer one whose
-// fields it does not know are zero).
-struct landlock_rules {
-    std::uint64_t fs;
-    std::uint64_t net;     // from version 4: TCP bind and connect
-    std::uint64_t scoped;  // from version 6: signals and abstract sockets beyond the run
-};
-constexpr std::uint64_t fs_execute = LANDLOCK_ACCESS_FS_EXECUTE;
-constexpr std::uint64_t fs_write = LANDLOCK_ACCESS_FS_WRITE_FILE;
-constexpr std::uint64_t fs_read = LANDLOCK_ACCESS_FS_READ_FILE;
-constexpr std::uint64_t fs_read_dir = LANDLOCK_ACCESS_FS_READ_DIR;
-constexpr std::uint64_t fs_version_1 = (LANDLOCK_ACCESS_FS_MAKE_SYM << 1U) - 1;
-constexpr std::uint64_t fs_refer = 1ULL << 13U;
-constexpr std::uint64_t fs_truncate = 1ULL << 14U;
-constexpr std::uint64_t fs_ioctl_dev = 1ULL << 15U;
-constexpr std::uint64_t net_bind_and_connect = 3;
-constexpr std::uint64_t scope_unix_and_signal = 3;
-constexpr std::uint64_t file_rights = fs_execute | fs_write | fs_read | fs_truncate | fs_ioctl_dev;
 
 struct containment {
     std::once_flag found;
@@ -291,81 +269,11 @@ bool contained_now()
     return !c.off && !c.bwrap.empty();
 }
 
-// After fork() in a threaded process only async-signal-safe calls: write() and _exit().
-[[noreturn]] void fail(const char* what)
-{
-    const int error = errno;
-    const std::string_view prefix = "console-exercises: cannot start the program: ";
-    (void)!write(STDERR_FILENO, prefix.data(), prefix.size());
-    (void)!write(STDERR_FILENO, what, std::strlen(what));
-    const char* reason = strerrordesc_np(error);
-    if (reason != nullptr) {
-        (void)!write(STDERR_FILENO, ": ", 2);
-        (void)!write(STDERR_FILENO, reason, std::strlen(reason));
-    }
-    (void)!write(STDERR_FILENO, "\n", 1);
-    _exit(127);
-}
-
 void set_limit(int resource, rlim_t soft, rlim_t hard, const char* what)
 {
     const rlimit value{soft, hard};
     if (setrlimit(resource, &value) != 0)
         fail(what);
-}
-
-// Allows `rights` beneath `path` (of a file, the rights a file can have); a path that is not there
-// is left out.
-void allow(int rules, const char* path, std::uint64_t rights)
-{
-    const int fd = open(path, O_PATH | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat info {};
-    if (fstat(fd, &info) == 0) {
-        landlock_path_beneath_attr beneath{};
-        beneath.allowed_access = S_ISDIR(info.st_mode) ? rights : rights & file_rights;
-        beneath.parent_fd = fd;
-        syscall(SYS_landlock_add_rule, rules, LANDLOCK_RULE_PATH_BENEATH, &beneath, 0);
-    }
-    close(fd);
-}
-
-// Keeps an uncontained run, with Landlock where the kernel has it, to reading the system's
-// programs and libraries, `files` (its program) and its own /proc, to the devices, and to its own
-// folder `dir`; where the kernel can, also from TCP and from signalling anything but its own
-// processes. Only calls that are safe after fork().
-void restrict_run(const std::string& dir, const char* const* files)
-{
-    const long version = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
-    if (version < 1)
-        return;
-    landlock_rules wanted{fs_version_1, 0, 0};
-    if (version >= 2)
-        wanted.fs |= fs_refer;
-    if (version >= 3)
-        wanted.fs |= fs_truncate;
-    if (version >= 4)
-        wanted.net = net_bind_and_connect;
-    if (version >= 5)
-        wanted.fs |= fs_ioctl_dev;
-    if (version >= 6)
-        wanted.scoped = scope_unix_and_signal;
-    const long rules = syscall(SYS_landlock_create_ruleset, &wanted, sizeof wanted, 0);
-    if (rules < 0)
-        fail("the restriction of what it may open");
-    const int ruleset = static_cast<int>(rules);
-    const std::uint64_t read = fs_execute | fs_read | fs_read_dir;
-    for (const std::string& path : state().readable)
-        allow(ruleset, path.c_str(), read);
-    for (const char* const* file = files; *file != nullptr; ++file)
-        allow(ruleset, *file, read);
-    allow(ruleset, "/proc/self", fs_read | fs_read_dir);
-    allow(ruleset, "/dev", (fs_read | fs_write | fs_read_dir | fs_ioctl_dev) & wanted.fs);
-    allow(ruleset, dir.c_str(), wanted.fs);
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || syscall(SYS_landlock_restrict_self, ruleset, 0) != 0)
-        fail("the restriction of what it may open");
-    close(ruleset);
 }
 
 // The process ids of the system's processes, from /proc, with their state, group and real user.
@@ -489,6 +397,22 @@ void kill_user(uid_t user)
 }
 
 }  // namespace
+
+// After fork() in a threaded process only async-signal-safe calls: write() and _exit().
+void fail(const char* what)
+{
+    const int error = errno;
+    const std::string_view prefix = "console-exercises: cannot start the program: ";
+    (void)!write(STDERR_FILENO, prefix.data(), prefix.size());
+    (void)!write(STDERR_FILENO, what, std::strlen(what));
+    const char* reason = strerrordesc_np(error);
+    if (reason != nullptr) {
+        (void)!write(STDERR_FILENO, ": ", 2);
+        (void)!write(STDERR_FILENO, reason, std::strlen(reason));
+    }
+    (void)!write(STDERR_FILENO, "\n", 1);
+    _exit(127);
+}
 
 bool can_contain()
 {
@@ -628,7 +552,7 @@ void enter(const limits& limit, const std::string& dir, bool contained, const ch
     if (chdir(dir.c_str()) != 0)
         fail("its working folder");
     if (!contained && files != nullptr)
-        restrict_run(dir, files);
+        restrict_run(dir, files, state().readable);
 }
 
 bool left_running(pid_t group)
