@@ -1,6 +1,6 @@
 // An uncontained run restricted with Landlock, the kernel's own restriction of what an
-// unprivileged process may open: see sandbox_landlock.hpp.
-#include "sandbox_landlock.hpp"
+// unprivileged process may open: see sandbox_parts.hpp.
+#include "sandbox_parts.hpp"
 
 #include <fcntl.h>
 #include <linux/landlock.h>
