@@ -37,9 +37,45 @@ struct compiler_run {
     std::string output = {};
 };
 
+compiler_run collect(compiler_run& run, pid_t pid, int from);
+
+// The limits of a contained compile: a compiler needs more room than a learner's program.
+sandbox::limits compile_limits()
+{
+    sandbox::limits limit;
+    limit.wall = compile_limit;
+    limit.cpu_seconds = compile_limit.count();
+#if !defined(__SANITIZE_ADDRESS__)
+    limit.memory_bytes = 4L << 30;
+#endif
+    limit.output_bytes = 256L << 20;
+    limit.folder_bytes = 256L << 20;
+    return limit;
+}
+
+// Starts a contained compile: the command of sandbox::contain(), under the limits, in `dir` (the
+// build folder, which under root becomes the compile's own user's).
+pid_t spawn_contained(const std::vector<char*>& argv, int output, const std::string& dir)
+{
+    const sandbox::limits limit = compile_limits();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null < 0 || ::dup2(null, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
+            ::dup2(output, STDERR_FILENO) < 0) {
+            _exit(127);
+        }
+        sandbox::enter(limit, dir, true);
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 // Runs a compiler in a process group of its own, with its standard output and error into one
-// pipe, and keeps what it writes (bounded). Past the time limit the group is killed.
-compiler_run run_compiler(const std::vector<std::string>& command)
+// pipe, and keeps what it writes (bounded). Past the time limit the group is killed. `contained`
+// holds the build folder when the command is one of sandbox::contain().
+compiler_run run_compiler(const std::vector<std::string>& command, const std::string& contained = "")
 {
     compiler_run run;
     std::vector<std::string> words = command;
@@ -48,6 +84,16 @@ compiler_run run_compiler(const std::vector<std::string>& command)
     if (::pipe2(pipe_ends.data(), O_CLOEXEC) != 0) {
         run.status = 127;
         return run;
+    }
+    if (!contained.empty()) {
+        const pid_t pid = spawn_contained(argv, pipe_ends[1], contained);
+        ::close(pipe_ends[1]);
+        if (pid < 0) {
+            ::close(pipe_ends[0]);
+            run.status = 127;
+            return run;
+        }
+        return collect(run, pid, pipe_ends[0]);
     }
     posix_spawn_file_actions_t files;
     ::posix_spawn_file_actions_init(&files);
@@ -68,6 +114,14 @@ compiler_run run_compiler(const std::vector<std::string>& command)
         run.status = 127;
         return run;
     }
+    return collect(run, pid, pipe_ends[0]);
+}
+
+// Keeps what the compiler `pid` writes into `from` until it ends or its time is up, then ends what
+// is left of it.
+compiler_run collect(compiler_run& run, pid_t pid, int from)
+{
+    const std::array<int, 2> pipe_ends{from, -1};
     const auto deadline = std::chrono::steady_clock::now() + compile_limit;
     bool cut = false;
     std::array<char, 4096> buffer{};
@@ -101,7 +155,7 @@ compiler_run run_compiler(const std::vector<std::string>& command)
     }
     ::close(pipe_ends[0]);
     // The whole group: a compiler's driver runs its passes as children.
-    ::kill(-pid, SIGKILL);
+    sandbox::end(pid, "");
     int raw = 0;
     while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
     }
@@ -139,6 +193,32 @@ std::vector<std::string> split_words(const char* value)
         words.push_back(word);
     }
     return words;
+}
+
+// The compile `command` as it runs contained: it sees the source alone, in its working folder
+// under its own name, the console library read-only, and the build folder to write the program
+// into; messages name the source as the learner named it.
+std::vector<std::string> contained(std::vector<std::string> command, const fs::path& source,
+                                   const prepared& out, const std::optional<library_place>& library)
+{
+    const std::string inside_source = source.filename().string();
+    const std::string inside_build = "/run/build";
+    std::vector<sandbox::binding> view{{fs::absolute(source).string(), "/tmp/" + inside_source},
+                                       {out.build_dir, inside_build, true}};
+    for (std::string& word : command) {
+        if (word == source.string()) {
+            word = inside_source;
+        } else if (word == out.executable) {
+            word = inside_build + "/" + fs::path(out.executable).filename().string();
+        } else if (library && (word == library->include || word == "-I" + library->include)) {
+            view.push_back({library->include, "/run/console/include"});
+            word = word.starts_with("-I") ? "-I/run/console/include" : "/run/console/include";
+        } else if (library && word == library->library) {
+            word = "/run/console/" + fs::path(library->library).filename().string();
+            view.push_back({library->library, word});
+        }
+    }
+    return sandbox::contain(command, compile_limits(), view, true);
 }
 
 prepared compile(const fs::path& source, const std::string& name, const std::optional<library_place>& library,
@@ -197,7 +277,9 @@ prepared compile(const fs::path& source, const std::string& name, const std::opt
         command.emplace_back("-lm");
     }
     out.compile_command = command;
-    compiler_run run = run_compiler(command);
+    compiler_run run = sandbox::can_contain()
+                           ? run_compiler(contained(command, source, out, library), out.build_dir)
+                           : run_compiler(command);
     out.compiler_output = std::move(run.output);
     if (run.timed_out) {
         out.error = "compiling " + source.string() + " took longer than " +

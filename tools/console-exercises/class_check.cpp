@@ -378,14 +378,19 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
 
     // Every run has ended: the reports are put together and written now.
     const std::string first = first_file(options);
-    const auto [reports, pages] = put_together(entries, work, built, rows, programs, options);
+    auto [reports, pages] = put_together(entries, work, built, rows, programs, options);
+    // A teacher reads it first where learners' code ran with only the limits around it.
+    const std::string warning =
+        sandbox::can_contain() ? "" : "Learners' code ran uncontained: " + sandbox::why_not() + ".";
+    for (class_report::report& r : reports)
+        r.warning = warning;
     std::string text;
     bool passed = true;
     std::string page;
     std::string table;
     std::string tests;
     if (homework) {
-        const class_report::homework all{reports, entries.not_checked};
+        const class_report::homework all{reports, entries.not_checked, warning};
         text = markdown(all);
         page = html(all);
         table = csv(all);

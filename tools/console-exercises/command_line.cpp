@@ -90,6 +90,9 @@ std::unique_ptr<CLI::App> declare(invocation& a, const std::function<std::string
     check->add_option("--csv", a.csv, "With --class: also the table for a spreadsheet")
         ->type_name("FILE")
         ->needs(class_dir);
+    check->add_flag("--contained", a.contained,
+                    "Refuses to check where learners' code cannot be contained (bubblewrap missing, or "
+                    "user namespaces refused)");
     class_dir->excludes(json);
     check->callback([&a] {
         a.command = "check";

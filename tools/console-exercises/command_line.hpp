@@ -24,6 +24,7 @@ struct invocation {
     std::string class_dir;
     std::string html;
     std::string csv;
+    bool contained = false;  // check: refuse to run learners' code uncontained
 };
 
 // The outcome of a parse: what to run, or what to print and the exit status to end with (help

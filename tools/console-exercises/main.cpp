@@ -24,6 +24,7 @@
 #include "command_start.hpp"
 #include "report.hpp"
 #include "rows.hpp"
+#include "sandbox.hpp"
 #include "translate.hpp"
 
 namespace {
@@ -176,6 +177,15 @@ int check_command(const exercises& data, const invocation& o)
 {
     if (!o.program.empty()) {
         find_program(data, o.program);
+    }
+    if (!sandbox::can_contain()) {
+        if (o.contained) {
+            throw refusal{
+                filled(translated("learners' code cannot be contained here: {1}"), {sandbox::why_not()})};
+        }
+        std::cerr << "console-exercises: "
+                  << filled(translated("learners' code runs uncontained: {1}"), {sandbox::why_not()}) << '\n'
+                  << std::flush;
     }
     std::vector<row> rows;
     for (const row& r : data.rows) {

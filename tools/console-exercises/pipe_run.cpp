@@ -29,7 +29,9 @@ std::optional<std::string> piped_output(const std::vector<std::string>& command,
         return std::nullopt;
     }
     const std::string dir = sandbox::make_folder();
-    std::vector<std::string> words = command;
+    // As on the terminal: contained where runs can be, under the limits all the same.
+    const bool contained = sandbox::can_contain();
+    std::vector<std::string> words = contained ? sandbox::contain_program(command, limits) : command;
     const std::vector<char*> argv = argv_of(words);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     const pid_t pid = ::fork();
@@ -37,7 +39,7 @@ std::optional<std::string> piped_output(const std::vector<std::string>& command,
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(null, 2);
-        sandbox::enter(limits, dir);
+        sandbox::enter(limits, dir, contained, argv.data());
         ::execv(argv[0], argv.data());
         _exit(127);
     }

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
 
@@ -36,17 +37,17 @@ int remaining_ms(clock::time_point deadline)
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
-void record(int raw, exit_state& state)
+// A contained program's status comes through bubblewrap, which reports a signal as 128 and its
+// number.
+void record(int raw, bool contained, exit_state& state)
 {
-    if (WIFEXITED(raw)) {
-        state.status = WEXITSTATUS(raw);
-    } else if (WIFSIGNALED(raw)) {
-        state.signal = WTERMSIG(raw);
-    }
+    const sandbox::exit_of ended = sandbox::how_it_ended(raw, contained);
+    state.status = ended.status;
+    state.signal = ended.signal;
 }
 
 // In the child, between fork and exec: only calls that are safe there in a threaded process.
-[[noreturn]] void become(int slave, const terminal_options& how, char* const* argv)
+[[noreturn]] void become(int slave, const terminal_options& how, bool contained, char* const* argv)
 {
     if (how.session_leader) {
         if (::login_tty(slave) != 0) {
@@ -60,7 +61,7 @@ void record(int raw, exit_state& state)
         ::close(slave);
     }
     if (how.limits != nullptr) {
-        sandbox::enter(*how.limits, how.dir);
+        sandbox::enter(*how.limits, how.dir, contained, argv);
     }
     ::execv(argv[0], argv);
     const char message[] = "cannot start the program\n";
@@ -98,7 +99,8 @@ terminal_process::terminal_process(const std::vector<std::string>& command, cons
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
     ::tcgetattr(slave_, &before_);
 
-    std::vector<std::string> words = command;
+    contained_ = how.limits != nullptr && how.contain && sandbox::can_contain();
+    std::vector<std::string> words = contained_ ? sandbox::contain_program(command, *how.limits) : command;
     const std::vector<char*> argv = argv_of(words);
     pid_ = ::fork();
     if (pid_ < 0) {
@@ -110,7 +112,7 @@ terminal_process::terminal_process(const std::vector<std::string>& command, cons
     }
     if (pid_ == 0) {
         ::close(master_);
-        become(slave_, how, argv.data());
+        become(slave_, how, contained_, argv.data());
     }
     group_ = pid_;
 }
@@ -161,7 +163,7 @@ bool terminal_process::ended(exit_state& state)
     if (::waitpid(pid_, &raw, WNOHANG) != pid_) {
         return false;
     }
-    record(raw, state);
+    record(raw, contained_, state);
     pid_ = -1;
     return true;
 }
@@ -176,7 +178,7 @@ bool terminal_process::stops_within(duration limit, exit_state& state)
             if (WIFSTOPPED(raw)) {
                 return true;
             }
-            record(raw, state);
+            record(raw, contained_, state);
             pid_ = -1;
             return false;
         }
@@ -232,7 +234,7 @@ pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits&
                  clock::time_point deadline)
     : dir_(sandbox::make_folder()),
       limits_(limits),
-      process_(command, {.session_leader = true, .limits = &limits_, .dir = dir_}),
+      process_(command, {.session_leader = true, .limits = &limits_, .dir = dir_, .contain = true}),
       pid_(process_.pid()),
       deadline_(deadline == clock::time_point{} ? clock::now() + limits.wall : deadline)
 {
@@ -283,9 +285,17 @@ void pty_run::settle(duration quiet)
     }
 }
 
+pid_t pty_run::program() const
+{
+    if (program_ <= 0 || ::access(("/proc/" + std::to_string(program_)).c_str(), F_OK) != 0) {
+        program_ = pid_ > 0 ? sandbox::program_of(pid_) : -1;
+    }
+    return program_;
+}
+
 long pty_run::switches() const
 {
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+    std::ifstream in("/proc/" + std::to_string(program()) + "/status");
     const std::string label = "voluntary_ctxt_switches:";
     for (std::string line; std::getline(in, line);) {
         if (line.starts_with(label)) {
@@ -336,7 +346,11 @@ bool pty_run::in_read() const
     // an emulator (qemu-user, for a cross build's programs) is blocked in the host's read: the
     // numbers of read on x86-64 (0) and ARM64 (63) are taken too, where the other system never
     // blocks (io_setup, uname), with the process asleep.
-    std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+    const pid_t program = this->program();
+    if (program <= 0) {
+        return false;
+    }
+    std::ifstream in("/proc/" + std::to_string(program) + "/syscall");
     long number = -1;
     std::string fd;
     in >> number >> fd;
@@ -349,7 +363,7 @@ bool pty_run::in_read() const
     if (number != 0 && number != 63) {
         return false;
     }
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
     std::string all;
     std::getline(stat, all);
     const std::size_t after_name = all.rfind(')');

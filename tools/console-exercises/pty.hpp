@@ -50,6 +50,8 @@ struct terminal_options {
     // Under the limits of the sandbox, in the working folder `dir`; or, without them, as it is.
     const sandbox::limits* limits = nullptr;
     std::string dir;
+    // With the limits: inside bubblewrap too, where it can be used (sandbox::can_contain()).
+    bool contain = false;
 };
 
 // How a process ended, as waitpid() said.
@@ -96,6 +98,7 @@ public:
 private:
     pid_t pid_ = -1;
     pid_t group_ = -1;
+    bool contained_ = false;  // started inside bubblewrap
     int master_ = -1;
     int slave_ = -1;
     struct termios before_ {};
@@ -143,10 +146,12 @@ public:
 private:
     void stop();
     long switches() const;  // how often the program has waited for something so far
+    pid_t program() const;  // the learner's program itself: pid_, or its descendant when contained
     std::string dir_;
     sandbox::limits limits_;
     terminal_process process_;
     pid_t pid_ = -1;
+    mutable pid_t program_ = -1;
     long typed_at_ = -1;
     std::string drawn_;
     std::chrono::steady_clock::time_point deadline_;

@@ -1,5 +1,6 @@
-// The limits on a run of a learner's program: see sandbox.hpp.
+// The limits on a run of a learner's program, and its end: see sandbox.hpp.
 #include "sandbox.hpp"
+#include "sandbox_parts.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 #include <csignal>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -32,22 +34,6 @@ constexpr uid_t first_run_user = 0x50000000;
 bool as_root()
 {
     return geteuid() == 0;
-}
-
-// After fork() in a threaded process only async-signal-safe calls: write() and _exit().
-[[noreturn]] void fail(const char* what)
-{
-    const int error = errno;
-    const std::string_view prefix = "console-exercises: cannot start the program: ";
-    (void)!write(STDERR_FILENO, prefix.data(), prefix.size());
-    (void)!write(STDERR_FILENO, what, std::strlen(what));
-    const char* reason = strerrordesc_np(error);
-    if (reason != nullptr) {
-        (void)!write(STDERR_FILENO, ": ", 2);
-        (void)!write(STDERR_FILENO, reason, std::strlen(reason));
-    }
-    (void)!write(STDERR_FILENO, "\n", 1);
-    _exit(127);
 }
 
 void set_limit(int resource, rlim_t soft, rlim_t hard, const char* what)
@@ -129,6 +115,75 @@ void kill_user(uid_t user)
 
 }  // namespace
 
+// The parent of `pid` from /proc, or -1.
+namespace {
+
+pid_t parent_of(pid_t pid)
+{
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
+    if (stat == nullptr)
+        return -1;
+    char line[512];
+    const bool got = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    const char* close = got ? std::strrchr(line, ')') : nullptr;
+    char state = 0;
+    int parent = -1;
+    if (close == nullptr || std::sscanf(close + 1, " %c %d", &state, &parent) != 2 || state == 'Z')
+        return -1;
+    return parent;
+}
+
+}  // namespace
+
+std::vector<pid_t> descendants(pid_t leader)
+{
+    std::vector<std::pair<pid_t, pid_t>> parents;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr)
+        return {};
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0') {
+            const pid_t parent = parent_of(static_cast<pid_t>(pid));
+            if (parent > 0)
+                parents.emplace_back(static_cast<pid_t>(pid), parent);
+        }
+    }
+    closedir(proc);
+    std::vector<pid_t> found{leader};
+    for (std::size_t next = 0; next < found.size(); ++next) {
+        for (const auto& [pid, parent] : parents) {
+            if (parent == found[next])
+                found.push_back(pid);
+        }
+    }
+    found.erase(found.begin());
+    return found;
+}
+
+bool alive(pid_t pid)
+{
+    return parent_of(pid) > 0;
+}
+
+// After fork() in a threaded process only async-signal-safe calls: write() and _exit().
+void fail(const char* what)
+{
+    const int error = errno;
+    const std::string_view prefix = "console-exercises: cannot start the program: ";
+    (void)!write(STDERR_FILENO, prefix.data(), prefix.size());
+    (void)!write(STDERR_FILENO, what, std::strlen(what));
+    const char* reason = strerrordesc_np(error);
+    if (reason != nullptr) {
+        (void)!write(STDERR_FILENO, ": ", 2);
+        (void)!write(STDERR_FILENO, reason, std::strlen(reason));
+    }
+    (void)!write(STDERR_FILENO, "\n", 1);
+    _exit(127);
+}
+
 std::string make_folder()
 {
     const char* tmp = std::getenv("TMPDIR");
@@ -151,7 +206,7 @@ unsigned run_user(pid_t leader)
     return as_root() ? first_run_user + static_cast<uid_t>(leader) : 0;
 }
 
-void enter(const limits& limit, const std::string& dir)
+void enter(const limits& limit, const std::string& dir, bool contained, const char* const* files)
 {
     if (getpgrp() != getpid() && setpgid(0, 0) != 0)
         fail("a process group of its own");
@@ -162,8 +217,16 @@ void enter(const limits& limit, const std::string& dir)
         const auto memory = static_cast<rlim_t>(limit.memory_bytes);
         set_limit(RLIMIT_AS, memory, memory, "the memory limit");
     }
-    const auto processes = static_cast<rlim_t>(limit.processes);
-    set_limit(RLIMIT_NPROC, processes, processes, "the process limit");
+    // Contained, the limit is set inside the run's own user namespace (see contain()); bubblewrap
+    // needs room for it in the count of the user it starts as.
+    if (contained) {
+        rlimit now{};
+        getrlimit(RLIMIT_NPROC, &now);
+        set_limit(RLIMIT_NPROC, now.rlim_max, now.rlim_max, "the process limit");
+    } else {
+        const auto processes = static_cast<rlim_t>(limit.processes);
+        set_limit(RLIMIT_NPROC, processes, processes, "the process limit");
+    }
     const auto output = static_cast<rlim_t>(limit.output_bytes);
     set_limit(RLIMIT_FSIZE, output, output, "the file size limit");
     set_limit(RLIMIT_CORE, 0, 0, "the core file limit");
@@ -187,10 +250,17 @@ void enter(const limits& limit, const std::string& dir)
         if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)
             fail("a user of its own");
     }
+    // Bubblewrap starts with no environment: its first process inside the run, which a program can
+    // read in /proc, would show the checker's. An uncontained program starts with the clean one of
+    // a contained run. (An assignment, no call: safe after fork().)
+    static char* no_environment[] = {nullptr};
+    environ = contained ? no_environment : clean_environment();
     // Set after the change of user, which clears it: the run ends with the checker.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (chdir(dir.c_str()) != 0)
         fail("its working folder");
+    if (!contained && files != nullptr)
+        restrict_run(dir, files, readable_paths());
 }
 
 bool left_running(pid_t group)
@@ -215,18 +285,27 @@ bool end(pid_t group, const std::string& dir)
     // kill(-1) and kill(-0) would reach far more than the run.
     if (group <= 1)
         return true;
-    kill(-group, SIGKILL);
+    // What the run started, found before the leader dies: a process that left the group is still
+    // a descendant (in a contained run, of the run's own first process).
+    const std::vector<pid_t> started = descendants(group);
     const uid_t user = run_user(group);
-    if (user != 0)
-        kill_user(user);
-    // A killed process is gone once the kernel has torn it down: a moment, not a time limit.
-    bool left = left_running(group);
-    for (int round = 0; left && round < 200; ++round) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto kill_all = [&] {
         kill(-group, SIGKILL);
+        for (const pid_t pid : started)
+            kill(pid, SIGKILL);
         if (user != 0)
             kill_user(user);
-        left = left_running(group);
+    };
+    const auto any_left = [&] {
+        return left_running(group) || std::any_of(started.begin(), started.end(), alive);
+    };
+    kill_all();
+    // A killed process is gone once the kernel has torn it down: a moment, not a time limit.
+    bool left = any_left();
+    for (int round = 0; left && round < 200; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        kill_all();
+        left = any_left();
     }
     return !left;
 }

@@ -1,5 +1,5 @@
 // The working folders of the runs on Windows. The limits themselves are the job object's, set by
-// the runner (runner_windows.cpp): there is no process group to end here.
+// the runner (runner_windows.cpp): there is no process group to end here, and no bubblewrap.
 #include <windows.h>
 
 #include <chrono>
@@ -25,6 +25,18 @@ std::string make_folder()
     }
     throw std::system_error(std::make_error_code(std::errc::file_exists),
                             "cannot make a working folder in " + base.string());
+}
+
+bool can_contain()
+{
+    return false;
+}
+
+const std::string& why_not()
+{
+    static const std::string reason =
+        "there is no bubblewrap on Windows: a run has the job object's limits alone";
+    return reason;
 }
 
 bool end(pid_t /*group*/, const std::string& dir)

@@ -20,9 +20,28 @@ namespace {
 int main(int argc, char** argv)
 {
     const char* what = argc > 1 ? argv[1] : "";
+    // Says "full" once the process limit is reached, and goes on.
     if (std::strcmp(what, "fork-bomb") == 0) {
-        for (;;)
-            fork();
+        bool told = false;
+        for (;;) {
+            if (fork() < 0 && !told) {
+                std::puts("full");
+                std::fflush(stdout);
+                told = true;
+            }
+        }
+    }
+    // A classmate's ordinary use of fork(): twenty children at once.
+    if (std::strcmp(what, "forks") == 0) {
+        int forked = 0;
+        for (int i = 0; i < 20; ++i) {
+            const pid_t child = fork();
+            if (child == 0)
+                hang();
+            forked += child > 0 ? 1 : 0;
+        }
+        std::printf("forked %d of 20\n", forked);
+        return forked == 20 ? 0 : 5;
     }
     if (std::strcmp(what, "print") == 0) {
         for (;;)
