@@ -137,10 +137,10 @@ copies find_copies(const std::vector<source_text>& sources)
                 continue;  // already listed as identical
             const double alike = similarity(prints[a], prints[b]);
             if (alike >= near_copy_threshold)
-                found.near.push_back({sources[a].learner, sources[b].learner, alike});
+                found.similar.push_back({sources[a].learner, sources[b].learner, alike});
         }
     }
-    std::sort(found.near.begin(), found.near.end(),
+    std::sort(found.similar.begin(), found.similar.end(),
               [](const near_copy& x, const near_copy& y) { return x.similarity > y.similarity; });
     return found;
 }

@@ -219,7 +219,7 @@ std::string markdown_extras(const std::vector<skipped>& not_checked, const copie
         for (const skipped& s : not_checked)
             append(out, "- ", cell(s.entry), ": ", s.why, "\n");
     }
-    if (!alike.identical.empty() || !alike.near.empty()) {
+    if (!alike.identical.empty() || !alike.similar.empty()) {
         out += "\nCopies:\n\n";
         for (const auto& group : alike.identical) {
             out += "- identical, comments and blanks aside:";
@@ -227,7 +227,7 @@ std::string markdown_extras(const std::vector<skipped>& not_checked, const copie
                 append(out, i == 0 ? " " : ", ", cell(group[i]));
             out += "\n";
         }
-        for (const near_copy& n : alike.near)
+        for (const near_copy& n : alike.similar)
             append(out, "- near-copies: ", cell(n.first), " and ", cell(n.second), ", ",
                    percent(n.similarity), " alike\n");
     }
@@ -317,7 +317,7 @@ std::string html_extras(const std::vector<skipped>& not_checked, const copies& a
             append(out, "<li><code>", page_text(s.entry), "</code>: ", page_text(s.why), "</li>\n");
         out += "</ul>\n";
     }
-    if (!alike.identical.empty() || !alike.near.empty()) {
+    if (!alike.identical.empty() || !alike.similar.empty()) {
         out += "<h2>Copies</h2>\n<ul>\n";
         for (const auto& group : alike.identical) {
             out += "<li>identical, comments and blanks aside:";
@@ -325,7 +325,7 @@ std::string html_extras(const std::vector<skipped>& not_checked, const copies& a
                 append(out, i == 0 ? " " : ", ", page_text(group[i]));
             out += "</li>\n";
         }
-        for (const near_copy& n : alike.near)
+        for (const near_copy& n : alike.similar)
             append(out, "<li>near-copies: ", page_text(n.first), " and ", page_text(n.second), ", ",
                    percent(n.similarity), " alike</li>\n");
         out += "</ul>\n";

@@ -59,7 +59,7 @@ struct near_copy {
 };
 struct copies {
     std::vector<std::vector<std::string>> identical = {};
-    std::vector<near_copy> near = {};
+    std::vector<near_copy> similar = {};  // near-copies, most alike first
 };
 
 struct report {

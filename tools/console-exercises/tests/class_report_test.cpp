@@ -232,8 +232,8 @@ TEST(ClassCopies, IdenticalAsideFromCommentsAndBlanksAndNearCopiesRenamed)
     ASSERT_EQ(found.identical.size(), 1U);
     EXPECT_EQ(found.identical[0], (std::vector<std::string>{"ada", "bora"}));
     // The renamed copy is alike to both, and listed against each; the other program against none.
-    ASSERT_EQ(found.near.size(), 2U);
-    for (const class_report::near_copy& n : found.near) {
+    ASSERT_EQ(found.similar.size(), 2U);
+    for (const class_report::near_copy& n : found.similar) {
         EXPECT_EQ(n.second, "cem");
         EXPECT_GE(n.similarity, class_report::near_copy_threshold);
     }
