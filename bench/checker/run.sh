@@ -2,7 +2,8 @@
 # The checker's figures: one exercise's rows checked against its model program, a class of
 # thirty submissions of one exercise, the same with two hostile submissions among them (a fork
 # bomb and an endless printer), and a homework of thirty learners by three exercises with the
-# same two, each timed a few times on two processors. Not a test: it prints the figures beside
+# same two, each timed a few times on two processors; and a learner's right C solution of power-loop
+# and one of it whose loop never ends. Not a test: it prints the figures beside
 # their targets (one exercise within 2 s, thirty within 30 s, the homework within 90 s).
 #
 #   bench/checker/run.sh [BUILD_DIR] [EXERCISE]     (default: build five-number-sum)
@@ -92,6 +93,10 @@ measure() {
 
 echo "console-exercises on processors $cpus, $rounds rounds, $(nproc --all) on the machine"
 measure "check $exercise (model, all rows)" 2 "$command" check "$exercise" "$model" --strict
+# A learner's right solution in plain C, compiled by the check; and one whose loop never ends,
+# which costs the time limit that all its rows share (10 s) once, not once a row.
+measure "check power-loop (a right C solution)" 2 "$command" check power-loop "$solutions/power-loop.c"
+measure "check power-loop (an endless loop)" 12 "$command" check power-loop "$here/endless-loop.c"
 measure "check $exercise --class (30 submissions)" 30 "$command" check "$exercise" --class "$work/class"
 measure "check $exercise --class (30, 2 of them hostile)" 30 "$command" check "$exercise" --class "$work/hostile"
 measure "check --class homework (30 by 3, 2 hostile)" 90 "$command" check --class "$work/homework"

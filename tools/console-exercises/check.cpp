@@ -234,12 +234,15 @@ unsigned processors()
 
 check_plan plan_for(std::size_t rows, const sandbox::limits& limits)
 {
-    // The checker mostly waits on the program, which mostly waits on the checker: a few rows a
-    // processor would do, but the time limit is the same for all, and a busy machine should not
-    // spend it on rows queued behind others.
-    const unsigned processors = console_exercises::processors();
+    // The checker mostly waits on the program, which mostly waits on the checker: four rows a
+    // processor, as a class check runs them, and at least an exercise's rows all at once on a
+    // small machine, so that a program that never ends costs the time limit once, not once for
+    // each wave of rows.
+    constexpr unsigned rows_per_processor = 4;
+    constexpr std::size_t at_least = 16;
+    const std::size_t most = std::max<std::size_t>(at_least, std::size_t{processors()} * rows_per_processor);
     check_plan plan;
-    plan.at_a_time = static_cast<unsigned>(std::clamp<std::size_t>(rows, 1, processors));
+    plan.at_a_time = static_cast<unsigned>(std::clamp<std::size_t>(rows, 1, most));
     plan.limit = limits.wall;
     return plan;
 }
