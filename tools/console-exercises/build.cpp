@@ -203,19 +203,37 @@ std::vector<std::string> contained(std::vector<std::string> command, const fs::p
 {
     const std::string inside_source = source.filename().string();
     const std::string inside_build = "/run/build";
-    std::vector<sandbox::binding> view{{fs::absolute(source).string(), "/tmp/" + inside_source},
-                                       {out.build_dir, inside_build, true}};
+    // What the compile reads is copied into the build folder first, which the run's own user (and
+    // bubblewrap as that user) can pass through, where the learner's or the package's folder may
+    // not let it.
+    const auto copy = [&](const fs::path& file, const std::string& name) {
+        return sandbox::copy_for_run(file.string(), out.build_dir, name, false);
+    };
+    std::vector<sandbox::binding> view{
+        {copy(fs::absolute(source), ".source-" + inside_source), "/tmp/" + inside_source},
+        {out.build_dir, inside_build, true}};
     for (std::string& word : command) {
         if (word == source.string()) {
             word = inside_source;
         } else if (word == out.executable) {
             word = inside_build + "/" + fs::path(out.executable).filename().string();
         } else if (library && (word == library->include || word == "-I" + library->include)) {
-            view.push_back({library->include, "/run/console/include"});
+            const fs::path headers = fs::path(out.build_dir) / ".console-include";
+            fs::create_directory(headers);
+            fs::permissions(headers, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+            for (const auto& entry : fs::directory_iterator(library->include)) {
+                if (entry.is_regular_file()) {
+                    sandbox::copy_for_run(entry.path().string(), headers.string(),
+                                          entry.path().filename().string(), false);
+                }
+            }
+            view.push_back({headers.string(), "/run/console/include"});
             word = word.starts_with("-I") ? "-I/run/console/include" : "/run/console/include";
         } else if (library && word == library->library) {
-            word = "/run/console/" + fs::path(library->library).filename().string();
-            view.push_back({library->library, word});
+            const std::string name = fs::path(library->library).filename().string();
+            view.push_back({copy(library->library, ".console-" + name), "/run/console/" + name});
+            word = "/run/console/" + name;
         }
     }
     return sandbox::contain(command, compile_limits(), view, true);
@@ -327,7 +345,16 @@ prepared prepare(const std::string& path, const std::string& name,
     if (::access(path.c_str(), X_OK) != 0) {
         return {.error = path + " is neither an executable nor a .c or .cpp file"};
     }
-    return {.executable = fs::absolute(given).string()};
+    if (::geteuid() != 0) {
+        return {.executable = fs::absolute(given).string()};
+    }
+    // Under root each run is a user of its own, which may not pass through the folders the
+    // program lies in: it runs from a copy in a folder that every run's user can pass.
+    prepared out;
+    out.build_dir = sandbox::make_folder();
+    out.executable =
+        sandbox::copy_for_run(fs::absolute(given).string(), out.build_dir, given.filename().string(), true);
+    return out;
 }
 
 prepared build_sanitized(const prepared& first, const std::string& name,

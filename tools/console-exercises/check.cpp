@@ -73,11 +73,30 @@ std::string shown_screen(const std::string& screen)
 // How long a program may wait for input that does not come before it is stopped.
 constexpr duration waiting_limit = 1s;
 
+// `text` without the blanks at its very end, or, with `breaks`, the blanks and line breaks there.
+std::string_view without_final(std::string_view text, bool breaks)
+{
+    while (!text.empty() && (text.back() == ' ' || (breaks && text.back() == '\n'))) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Whether the screen shows what the row shows before a step. Blanks at the cursor's end of the
+// screen do not show, as blanks at the end of any line do not.
+bool shows(const step& s, const std::string& screen, bool page)
+{
+    return compare(without_final(s.before, false), without_final(screen, false), page) == match::same;
+}
+
 // Whether the program waits for input with less on the screen than the row shows before it: what
-// it wrote is still in its buffer (a prompt not flushed).
+// it wrote is still in its buffer (a prompt not flushed). Only a line break or blanks short is a
+// difference of the screens, not of the flush: its hint is theirs.
 bool shows_too_little(pty_run& run, const step& s, bool page)
 {
-    return compare(s.before, run.screen(), page) == match::partial;
+    const std::string screen = run.screen();
+    return compare(s.before, screen, page) == match::partial &&
+           compare(without_final(s.before, true), without_final(screen, true), page) != match::same;
 }
 
 row_result check_row(const std::vector<std::string>& command, const row& rw, const sandbox::limits& limits,
@@ -101,8 +120,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
             run.pump(5ms);
             const bool waits = run.waits_for_input();
             if (s.what == step::kind::key) {
-                ready =
-                    !run.canonical() && (waits || compare(s.before, run.screen(), rw.page) == match::same);
+                ready = !run.canonical() && (waits || shows(s, run.screen(), rw.page));
                 if (!ready && waits) {
                     run.settle(50ms);
                     if (run.waits_for_input() && run.canonical()) {
@@ -115,7 +133,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
                     r.output_after_input = r.output_after_input || shows_too_little(run, s, rw.page);
                 }
             } else {
-                ready = compare(s.before, run.screen(), rw.page) == match::same;
+                ready = shows(s, run.screen(), rw.page);
                 if (!ready && waits) {
                     run.settle(15ms);
                     ready = run.waits_for_input();

@@ -22,17 +22,9 @@ std::string page_language(const std::string& asked)
     return "en";
 }
 
-std::string page_in(const program_info& p, const std::string& language, const std::filesystem::path& data_dir)
+std::string page_in(const program_info& p, const std::string& language)
 {
-    if (language == "tr") {
-        std::ifstream in(data_dir / "tr" / (p.name + ".md"), std::ios::binary);
-        std::ostringstream page;
-        page << in.rdbuf();
-        if (in && !page.str().empty()) {
-            return page.str();
-        }
-    }
-    return p.page;
+    return language == "tr" && !p.page_tr.empty() ? p.page_tr : p.page;
 }
 
 std::string without_outside_links(const std::string& page)

@@ -12,10 +12,9 @@ namespace console_exercises {
 // locale's variables (LANGUAGE, LC_ALL, LC_MESSAGES, LANG, the first one set) name Turkish.
 std::string page_language(const std::string& asked);
 
-// The page of `p` in `language`: the Turkish one from `data_dir`/tr where asked and there, else
-// the English one.
-std::string page_in(const program_info& p, const std::string& language,
-                    const std::filesystem::path& data_dir);
+// The page of `p` in `language`: the Turkish one where asked and there is one, else the English
+// one.
+std::string page_in(const program_info& p, const std::string& language);
 
 // The page with each link to another file made its text alone: a copied page has nothing beside
 // it to lead to. Links to the web and within the page stay.

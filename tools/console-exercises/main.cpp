@@ -121,14 +121,9 @@ int list(const exercises& data)
     return 0;
 }
 
-fs::path data_dir()
-{
-    return prefix() / "share" / "console-exercises";
-}
-
 int show(const exercises& data, const invocation& a)
 {
-    const std::string page = page_in(find_program(data, a.program), page_language(a.lang), data_dir());
+    const std::string page = page_in(find_program(data, a.program), page_language(a.lang));
     if (platform::output_is_terminal() && platform::page(page)) {
         return 0;
     }
@@ -160,7 +155,7 @@ int start(const exercises& data, const invocation& a)
     }
     const std::string check_line = "console-exercises check " + name + " " + dir.string();
     const starter files = starter_files(name, p.description, check_line, a.c);
-    write_file(dir / (name + ".md"), without_outside_links(page_in(p, page_language(a.lang), data_dir())));
+    write_file(dir / (name + ".md"), without_outside_links(page_in(p, page_language(a.lang))));
     write_file(dir / files.source_name, files.source);
     write_file(dir / "CMakeLists.txt", files.build_file);
     std::cout << filled(translated("Made {1}: the exercise is {2}, your solution goes into {3}."),

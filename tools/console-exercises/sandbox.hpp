@@ -67,8 +67,14 @@ std::vector<std::string> contain(const std::vector<std::string>& command, const 
 
 // contain() for a run of a program: the program's file, and any other word of `command` that is
 // a file outside /usr (a launcher's), bound read-only under /run/program/ and named so in the
-// command. Where runs are not contained, `command` as it is.
+// command. Under root the run's own user binds them, so they must lie where others may pass (a
+// folder of make_folder(), see copy_for_run()). Where runs are not contained, `command` as it is.
 std::vector<std::string> contain_program(const std::vector<std::string>& command, const limits& limit);
+
+// `file` copied into `folder` as `name`, readable (and, with `executable`, runnable) by everyone:
+// a run's own user, or bubblewrap as that user, can then open it. Its path.
+std::string copy_for_run(const std::string& file, const std::string& folder, const std::string& name,
+                         bool executable);
 
 // How a run ended, from the leader's wait status: its exit status (-1 when a signal ended it) and
 // the signal (0 when it exited). Contained, the leader is bubblewrap, which exits with 128 plus the

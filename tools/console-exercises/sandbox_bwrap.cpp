@@ -278,6 +278,28 @@ void go_uncontained()
     state().off = true;
 }
 
+std::string copy_for_run(const std::string& file, const std::string& folder, const std::string& name,
+                         bool executable)
+{
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::path(folder) / name;
+    using fs::perms;
+    const perms readable = perms::owner_read | perms::group_read | perms::others_read;
+    const perms runnable = perms::owner_exec | perms::group_exec | perms::others_exec;
+    // A link where the file is readable (and runnable) by everyone already: no descriptor is open
+    // for writing it, which a run started meanwhile by another thread would keep until its exec,
+    // and a program that some process holds open for writing cannot be started (ETXTBSY).
+    const perms wanted = executable ? readable | runnable : readable;
+    std::error_code error;
+    if ((fs::status(file, error).permissions() & wanted) == wanted &&
+        ::link(file.c_str(), copy.c_str()) == 0) {
+        return copy.string();
+    }
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, perms::owner_write | wanted);
+    return copy.string();
+}
+
 std::vector<std::string> contain_program(const std::vector<std::string>& command, const limits& limit)
 {
     if (!can_contain()) {
@@ -289,8 +311,8 @@ std::vector<std::string> contain_program(const std::vector<std::string>& command
         const std::string word = std::filesystem::absolute(inside[i]).string();
         if ((i == 0 || inside[i].starts_with('/')) && !word.starts_with("/usr/") &&
             std::filesystem::is_regular_file(word)) {
-            const std::string at =
-                "/run/program/" + std::to_string(i) + "/" + inside[i].substr(inside[i].find_last_of('/') + 1);
+            const std::string name = inside[i].substr(inside[i].find_last_of('/') + 1);
+            const std::string at = "/run/program/" + std::to_string(i) + "/" + name;
             files.push_back({word, at});
             inside[i] = at;
         }
