@@ -1349,8 +1349,9 @@ Object.assign(pageCases, {
 });
 
 // The page's accessibility as axe-core judges it by WCAG 2.1 AA and the 2.2 size of targets, in
-// the list, with a program running and after its end, with the editor open, and the README pages,
-// in both languages at a desktop's width and a phone's.
+// the list, with a program running and after its end, with the editor open, a compile error and a
+// compiled program running, and the README pages, in both languages at a desktop's width and a
+// phone's.
 async function accessibility(env) {
     const axe = fs.readFileSync(path.join(options.modules, 'axe-core/axe.min.js'), 'utf8');
     const problems = [];
@@ -1390,6 +1391,13 @@ async function accessibility(env) {
                 await page.click('#write');
                 await page.waitForSelector('#editor .cm-content');
                 await judge('the editor of a solution');
+                await typeSolution(page, 'word-initials', 'int main(void)\n{\n    return x;\n}\n');
+                await compileInPage(page);
+                await judge('a compile error');
+                await typeSolution(page, 'word-initials', fs.readFileSync(path.join(solutions, 'word-initials.c'), 'utf8'));
+                await compileInPage(page);
+                await settle(page, 0);
+                await judge('a compiled program running');
                 await page.goto(`${env.url}about/README.${languages[1]}.html`);
                 await page.evaluate(axe);
                 await judge('the pages\' README');

@@ -5,10 +5,12 @@ import {cpp} from '@codemirror/lang-cpp';
 import {EditorState} from '@codemirror/state';
 import {HighlightStyle, defaultHighlightStyle, syntaxHighlighting} from '@codemirror/language';
 
-// The editor's own colours, but a darker one for an included header's name (and escapes), whose
-// orange is too light on white to read (WCAG's 4.5:1).
+// The editor's own colours, but darker ones for an included header's name (and escapes) and for
+// type names, whose orange and green are too light to read (WCAG's 4.5:1) on white, or on the
+// tint of the line the cursor is on.
+const darker = {'#e40': '#a33a00', '#085': '#006644'};
 const highlighting = HighlightStyle.define(defaultHighlightStyle.specs.map((spec) =>
-    (spec.color === '#e40' ? {...spec, color: '#a33a00'} : spec)));
+    (darker[spec.color] ? {...spec, color: darker[spec.color]} : spec)));
 
 // An editor in `parent` holding `text`; changed(text) is called on every change.
 export function editor(parent, text, label, changed) {
