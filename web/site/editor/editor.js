@@ -9,8 +9,8 @@ import {HighlightStyle, defaultHighlightStyle, syntaxHighlighting} from '@codemi
 // type names, whose orange and green are too light to read (WCAG's 4.5:1) on white, or on the
 // tint of the line the cursor is on.
 const darker = {'#e40': '#a33a00', '#085': '#006644'};
-const highlighting = HighlightStyle.define(defaultHighlightStyle.specs.map((spec) =>
-    (darker[spec.color] ? {...spec, color: darker[spec.color]} : spec)));
+const highlighting = HighlightStyle.define(defaultHighlightStyle.specs.map((rule) =>
+    (darker[rule.color] ? {...rule, color: darker[rule.color]} : rule)));
 
 // An editor in `parent` holding `text`; changed(text) is called on every change.
 export function editor(parent, text, label, changed) {
