@@ -461,7 +461,8 @@ async function compileHere() {
         }
         compileStatus('compiled');
         const module = await WebAssembly.compile(result.wasm);
-        if (current && current.name === exercise) {
+        // Not if the learner has gone to another exercise, or back to the list, meanwhile.
+        if (current && current.name === exercise && !document.getElementById('runner').hidden) {
             runOwn(exercise, module);
         }
     } catch (e) {
