@@ -4,7 +4,8 @@
 # its screens compared, and the page's own cases run, in a
 # headless Chromium (test `browser`) and a headless Firefox ESR (test `browser-firefox`, through
 # WebDriver BiDi), which puppeteer-core (from npm, at the version web/test/package-lock.json pins)
-# drives; axe-core, pinned there too, judges the page's accessibility in both.
+# drives; axe-core, pinned there too, judges the page's accessibility in both. A learner's C
+# solutions are compiled in the page and their rows' verdicts compared with the command's.
 find_program(NODE node REQUIRED)
 find_program(NPM npm REQUIRED)
 find_program(CHROMIUM NAMES chromium chromium-browser REQUIRED)
@@ -26,13 +27,14 @@ add_custom_command(OUTPUT ${puppeteer}
     COMMENT "Installing puppeteer-core and axe-core from npm"
     VERBATIM)
 add_custom_target(browser-test ALL DEPENDS ${puppeteer})
-add_dependencies(browser-test console-exercises-data)
+add_dependencies(browser-test console-exercises-data console-exercises)
 
 set(browser_test ${NODE} ${npm_source}/browser_test.js
     --site ${CONSOLE_WEB_BUILD}/site
     --source ${PROJECT_SOURCE_DIR}
     --rows ${rows_file}
-    --modules ${npm_dir}/node_modules)
+    --modules ${npm_dir}/node_modules
+    --command $<TARGET_FILE:console-exercises>)
 add_test(NAME browser
     COMMAND ${browser_test} --chromium ${CHROMIUM} --screenshot ${CMAKE_CURRENT_BINARY_DIR}/web-page.png)
 add_test(NAME browser-firefox COMMAND ${browser_test} --firefox ${FIREFOX})

@@ -136,7 +136,7 @@ function walk(dir) {
     });
 }
 const files = walk(site).map((f) => path.relative(site, f).split(path.sep).join('/'))
-    .filter((f) => f !== 'sw.js').sort();
+    .filter((f) => f !== 'sw.js' && !f.startsWith('compiler/')).sort();
 const hash = crypto.createHash('sha256');
 for (const file of files) {
     hash.update(file).update('\0').update(fs.readFileSync(path.join(site, file)));

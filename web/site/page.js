@@ -23,12 +23,27 @@ const texts = {
         stop: 'Stop',
         endOfInput: 'End of input',
         solution: 'Your solution',
-        solutionHint: 'Write your own main.cpp for this exercise here: the browser keeps it for each ' +
-                      'exercise. Download it to build and check it with console-exercises.',
+        solutionHint: 'Write your own solution of this exercise here, in C: the page compiles C, not ' +
+                      'C++, for the console library is not here. The browser keeps it for each ' +
+                      'exercise; download it to build and check it with console-exercises too.',
         write: 'Write your own solution',
         empty: 'Back to an empty main',
-        download: 'Download main.cpp',
-        editorLabel: (name) => `Your solution of ${name}, main.cpp`,
+        download: 'Download main.c',
+        editorLabel: (name) => `Your solution of ${name}, main.c`,
+        compile: (size) => `Compile here (downloads the compiler once, ${size} MB)`,
+        compileAgain: 'Compile and run',
+        loadingCompiler: (percent = 0) => `Loading the compiler… ${percent}%`,
+        compiling: 'Compiling main.c…',
+        compiled: 'main.c compiled: it runs in the terminal.',
+        notCompiled: (status) => `main.c did not compile (status ${status}): the compiler says`,
+        compilerFailed: (what) => `The compiler could not run: ${what}`,
+        noPromises: 'This browser cannot run a program compiled here: it lacks WebAssembly\'s ' +
+                    'JavaScript promise integration (Chromium 137 and Firefox 139 have it).',
+        differences: 'Compiled here, a program is 32-bit WebAssembly: long is 32 bits, as int (long ' +
+                     'long has 64), and there are no signals. Its input is the terminal, its ' +
+                     'standard output is buffered by the line, as on a terminal, and it is stopped ' +
+                     'when it computes for 5 seconds without waiting for input.',
+        timeLimit: (name, seconds) => `${name} computed for ${seconds} s without waiting for input: stopped.`,
         emptyAsk: 'Replace your solution with an empty main?',
         source: 'Source',
         again: 'Run it again',
@@ -66,12 +81,26 @@ const texts = {
         stop: 'Durdur',
         endOfInput: 'Girdinin sonu',
         solution: 'Sizin çözümünüz',
-        solutionHint: 'Bu alıştırma için kendi main.cpp dosyanızı burada yazın: tarayıcı her alıştırma ' +
-                      'için saklar. console-exercises ile derleyip denetlemek için indirin.',
+        solutionHint: 'Bu alıştırmanın kendi çözümünüzü burada C ile yazın: sayfa C++\'ı değil C\'yi ' +
+                      'derler, çünkü konsol kitaplığı burada yok. Tarayıcı her alıştırma için saklar; ' +
+                      'console-exercises ile de derleyip denetlemek için indirin.',
         write: 'Kendi çözümünüzü yazın',
         empty: 'Boş bir main\'e dön',
-        download: 'main.cpp\'yi indir',
-        editorLabel: (name) => `${name} için çözümünüz, main.cpp`,
+        download: 'main.c\'yi indir',
+        editorLabel: (name) => `${name} için çözümünüz, main.c`,
+        compile: (size) => `Burada derle (derleyici bir kez iner, ${size} MB)`,
+        compileAgain: 'Derle ve çalıştır',
+        loadingCompiler: (percent = 0) => `Derleyici yükleniyor… %${percent}`,
+        compiling: 'main.c derleniyor…',
+        compiled: 'main.c derlendi: terminalde çalışıyor.',
+        notCompiled: (status) => `main.c derlenemedi (çıkış durumu ${status}): derleyicinin dedikleri`,
+        compilerFailed: (what) => `Derleyici çalıştırılamadı: ${what}`,
+        noPromises: 'Bu tarayıcı burada derlenen bir programı çalıştıramaz: WebAssembly\'nin JavaScript ' +
+                    'söz tümleşimi yok (Chromium 137 ve Firefox 139\'da var).',
+        differences: 'Burada derlenen program 32 bitlik WebAssembly\'dir: long, int gibi 32 bittir (long ' +
+                     'long 64 bit), sinyal yoktur. Girdisi terminaldir, standart çıktısı bir terminalde ' +
+                     'olduğu gibi satır satır tamponlanır; girdi beklemeden 5 saniye hesaplarsa durdurulur.',
+        timeLimit: (name, seconds) => `${name} girdi beklemeden ${seconds} saniye hesapladı: durduruldu.`,
         emptyAsk: 'Çözümünüz boş bir main ile değiştirilsin mi?',
         source: 'Kaynak kod',
         again: 'Yeniden çalıştır',
@@ -286,10 +315,11 @@ async function showAbout(name, file) {
 let editor = null;     // the editor, once loaded
 let editorFor = null;  // the exercise whose solution it holds
 
+// In C, which the page compiles: the console library is not there for WebAssembly's wasi.
 function emptySolution(name) {
     const entry = programs.find((p) => p.name === name);
-    return `// ${name}: ${entry.what}\n// The exercise is ${name}.md beside this file. Check your solution with\n` +
-           `//     console-exercises check ${name} ${name}\n#include "console.hpp"\n\nint main()\n{\n}\n`;
+    return `/* ${name}: ${entry.what}\n   The exercise is ${name}.md. Compile it here, or check it with\n` +
+           `       console-exercises check ${name} main.c */\n#include <stdio.h>\n\nint main(void)\n{\n}\n`;
 }
 
 function solutionOf(name) {
@@ -314,7 +344,10 @@ function showEditor(name) {
     document.getElementById('write').parentElement.hidden = open;
     document.getElementById('editor').hidden = !open;
     document.getElementById('editor-controls').hidden = !open;
+    document.getElementById('differences').hidden = !open;
     if (open && editorFor !== name) {
+        showMessages('');
+        compileStatus(null);
         editorFor = null;  // what replaces the text is not a change to keep
         editor.set(solutionOf(name), say().editorLabel(name));
         editorFor = name;
@@ -336,11 +369,176 @@ document.getElementById('empty').addEventListener('click', () => {
 });
 document.getElementById('download').addEventListener('click', () => {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([editor.text], {type: 'text/x-c++src'}));
-    link.download = 'main.cpp';
+    link.href = URL.createObjectURL(new Blob([editor.text], {type: 'text/x-csrc'}));
+    link.download = 'main.c';
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 });
+
+// "Compile here": the learner's main.c compiled in the tab by clang and lld for wasm32-wasi, in a
+// worker that loads the compiler on the first compile only (its files then kept in a cache of their
+// own) and keeps it for the next; the program then runs on the terminal. The compiler's messages
+// are shown as it writes them, each place in main.c a link to that line in the editor.
+let compilerWorker = null;
+let compileState = null;  // what the compile's status says: [key, ...arguments]
+const timeLimit = {seconds: 5};  // of computing without waiting for input, before a program is stopped
+
+function compileLabel() {
+    return compilerWorker ? say().compileAgain : say().compile(Math.round(compiler.bytes / 1e6));
+}
+
+function compileStatus(key, ...args) {
+    compileState = key ? [key, ...args] : null;
+    const line = document.getElementById('compile-status');
+    const text = key ? say()[key] : '';
+    line.textContent = typeof text === 'function' ? text(...args) : text;
+}
+
+function showMessages(text) {
+    const messages = document.getElementById('compile-messages');
+    messages.hidden = text === '';
+    messages.replaceChildren();
+    // main.c:LINE:COLUMN, where the compiler names a place in the learner's file.
+    const place = /main\.c:(\d+):(\d+)/g;
+    let at = 0;
+    for (const match of text.matchAll(place)) {
+        messages.append(text.slice(at, match.index));
+        const link = document.createElement('a');
+        link.href = '#editor';
+        link.textContent = match[0];
+        link.addEventListener('click', (event) => {
+            event.preventDefault();
+            editor.select(Number(match[1]), Number(match[2]));
+        });
+        messages.append(link);
+        at = match.index + match[0].length;
+    }
+    messages.append(text.slice(at));
+}
+
+function compileSource(source) {
+    return new Promise((resolve, reject) => {
+        compilerWorker.onmessage = ({data}) => {
+            if (data.loading !== undefined) {
+                compileStatus('loadingCompiler', data.loading);
+            } else if (data.loaded) {
+                compileStatus('compiling');
+                document.getElementById('compile').textContent = compileLabel();
+            } else if (data.failed) {
+                reject(new Error(data.failed));
+            } else {
+                resolve(data);
+            }
+        };
+        compilerWorker.onerror = (event) => {
+            event.preventDefault();
+            reject(new Error(event.message || 'compile.js did not load'));
+        };
+        compilerWorker.postMessage({source, version: compiler.version});
+    });
+}
+
+async function compileHere() {
+    const button = document.getElementById('compile');
+    if (typeof WebAssembly.Suspending !== 'function' || typeof WebAssembly.promising !== 'function') {
+        compileStatus('noPromises');
+        return;
+    }
+    keepForOffline();
+    button.disabled = true;
+    const exercise = editorFor;
+    showMessages('');
+    compileStatus(compilerWorker ? 'compiling' : 'loadingCompiler');
+    if (!compilerWorker) {
+        compilerWorker = new Worker('compile.js', {type: 'module'});
+    }
+    try {
+        const result = await compileSource(editor.text);
+        showMessages(result.messages);
+        if (!result.wasm) {
+            compileStatus('notCompiled', result.status);
+            return;
+        }
+        compileStatus('compiled');
+        const module = await WebAssembly.compile(result.wasm);
+        // Not if the learner has gone to another exercise, or back to the list, meanwhile.
+        if (current && current.name === exercise && !document.getElementById('runner').hidden) {
+            runOwn(exercise, module);
+        }
+    } catch (e) {
+        compilerWorker.terminate();
+        compilerWorker = null;
+        compileStatus('compilerFailed', e.message);
+    } finally {
+        button.disabled = false;
+        button.textContent = compileLabel();
+    }
+}
+document.getElementById('compile').addEventListener('click', compileHere);
+
+// A run of the learner's compiled program: a fresh worker (run.js) on the page's terminal, ended
+// (the worker terminated) by Ctrl-C, Stop, another run, or computing too long without a read.
+function runOwn(name, module) {
+    if (current) {
+        current.stop();
+    }
+    const label = 'main.c';
+    const worker = new Worker('run.js');
+    const thisRun = {name, own: true, ended: false, status: null, again: () => runOwn(name, module)};
+    current = thisRun;
+    let waiting = false;
+    let busySince = performance.now();
+    const end = (code, key, ...args) => {
+        if (thisRun.ended) {
+            return;
+        }
+        thisRun.ended = true;
+        thisRun.status = code;
+        worker.terminate();
+        clearInterval(timer);
+        if (current === thisRun) {
+            tty.detach();
+            show(key, label, ...args);
+        }
+    };
+    thisRun.stop = () => end(130, 'stopped');
+    const timer = setInterval(() => {
+        if (!waiting && performance.now() - busySince > timeLimit.seconds * 1000) {
+            end(124, 'timeLimit', timeLimit.seconds);
+        }
+    }, 100);
+    tty.reset(thisRun);
+    show('running', label);
+    runs++;
+    term.focus();
+    document.getElementById('run').scrollIntoView({block: 'start'});
+    worker.onmessage = ({data}) => {
+        if (thisRun.ended) {
+            return;
+        }
+        if (data.write) {
+            tty.write(data.write, data.error);
+        } else if (data.read) {
+            waiting = true;
+            tty.read(data.read, (bytes) => {
+                waiting = false;
+                busySince = performance.now();
+                worker.postMessage({input: bytes});
+            });
+        } else if (data.mode) {
+            tty.mode(data.mode.lflag, data.mode.flush);
+        } else if (data.exit !== undefined) {
+            end(data.exit, 'ended', data.exit);
+        } else if (data.crash) {
+            end(-1, 'crashed', data.crash);
+        }
+    };
+    worker.onerror = (event) => {
+        event.preventDefault();
+        end(-1, 'failed', event.message);
+    };
+    worker.postMessage({wasm: module, name: 'main'});
+}
 
 // The file tabs with the arrow keys, Home and End: the tab reached is shown.
 document.getElementById('files').addEventListener('keydown', (event) => {
@@ -499,6 +697,10 @@ function translate() {
     if (editor) {
         editor.view.contentDOM.setAttribute('aria-label', say().editorLabel(editorFor));
     }
+    document.getElementById('compile').textContent = compileLabel();
+    if (compileState) {
+        compileStatus(...compileState);
+    }
 }
 
 function fromAddress() {
@@ -549,7 +751,7 @@ new ResizeObserver(() => {
         fit.fit();
     }
 }).observe(document.getElementById('terminal'));
-document.getElementById('again').addEventListener('click', () => current && run(current.name));
+document.getElementById('again').addEventListener('click', () => current && (current.again ? current.again() : run(current.name)));
 document.getElementById('stop').addEventListener('click', () => tty.interrupt());
 document.getElementById('end-of-input').addEventListener('click', () => tty.endOfInput());
 if (matchMedia('(any-pointer: coarse)').matches) {
@@ -620,6 +822,8 @@ window.site = {
     term, tty, run, fit,
     current: () => current,
     solution: () => editor && editor.text,
+    editor: () => editor,
+    timeLimit,
     get runs() {
         return runs;
     },

@@ -2,6 +2,8 @@
 // served from there; a new build has a new name, which replaces the old cache once it is installed.
 // The files are fetched from the server itself, past the browser's HTTP cache, which may still hold
 // the last build's: a new cache filled from there would keep the old site under the new name.
+// The compiler is not among them: the page keeps it in a cache of its own when first asked to
+// compile (compile.js), and it is served from there.
 'use strict';
 
 const version = 'console-exercises-@VERSION@';
@@ -33,5 +35,7 @@ self.addEventListener('fetch', (event) => {
         return;
     }
     event.respondWith(caches.open(version).then((cache) =>
-        cache.match(event.request, {ignoreSearch: true}).then((hit) => hit || fetch(event.request))));
+        cache.match(event.request, {ignoreSearch: true})
+            .then((hit) => hit || caches.match(event.request, {ignoreSearch: true}))
+            .then((hit) => hit || fetch(event.request))));
 });

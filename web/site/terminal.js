@@ -7,6 +7,8 @@
 // wait here, echoed, until it reads them or discards them. The key wait drops what was typed
 // ahead, then takes the next key pressed, unechoed, with whatever came in the same burst (a paste
 // neither skips the wait nor leaves text behind). Ctrl-C, outside the key wait, stops the program.
+// A program compiled in the page can set the modes of termios: without ICANON a read takes the
+// keys as they come, unedited; without ECHO nothing typed is shown; without ISIG Ctrl-C is a key.
 'use strict';
 
 class LineDiscipline {
@@ -33,6 +35,24 @@ class LineDiscipline {
         this.keyReader = null;   // the key wait, waiting for a key
         this.transcript = [];    // what was written and when the program waited, for the tests
         this.waits = 0;          // how often the program has waited for keys
+        this.canonical = true;   // lines edited, as termios's ICANON
+        this.echoing = true;     // ECHO
+        this.signals = true;     // ISIG: Ctrl-C stops the program
+    }
+
+    // The modes a program set with tcsetattr: termios's local flags; `flush` drops what was typed.
+    mode(lflag, flush) {
+        const ISIG = 1, ICANON = 2, ECHO = 8;
+        if (flush) {
+            this.discard();
+        }
+        if (this.canonical && !(lflag & ICANON) && this.line.length > 0) {
+            this.hand(this.text());  // the line begun is there to read, key by key
+        }
+        this.canonical = (lflag & ICANON) !== 0;
+        this.echoing = (lflag & ECHO) !== 0;
+        this.signals = (lflag & ISIG) !== 0;
+        this.serve();
     }
 
     // The program has ended: keys typed from now on go nowhere, and no cursor stands where nothing
@@ -156,11 +176,16 @@ class LineDiscipline {
     }
 
     echo(text) {
-        this.show(text);
+        if (this.echoing) {
+            this.show(text);
+        }
     }
 
     // Echoes a character of the line, noting where on the screen it begins.
     echoCharacter(character) {
+        if (!this.echoing) {
+            return;
+        }
         this.show(() => {
             character.start = this.cursor();
             return character.key;
@@ -171,6 +196,9 @@ class LineDiscipline {
     // rest of the screen cleared; after program output since, a column at a time.
     erase() {
         const character = this.line.pop();
+        if (!character.start && !this.echoing) {
+            return;  // never shown
+        }
         this.show(() => {
             if (!character.shown) {
                 return '\b \b';
@@ -209,7 +237,11 @@ class LineDiscipline {
             return;
         }
         for (const key of splitKeys(data)) {
-            this.edit(key);
+            if (this.canonical) {
+                this.edit(key);
+            } else {
+                this.raw(key);
+            }
         }
         this.serve();
     }
@@ -257,8 +289,10 @@ class LineDiscipline {
             }
             return;
         case '\x03':  // Ctrl-C
-            this.interrupt();
-            return;
+            if (this.signals) {
+                this.interrupt();
+                return;
+            }
         }
         // Other control characters and the sequences of cursor and function keys edit nothing.
         if (key.length === 0 || (key < ' ' && key !== '\t') || key.startsWith('\x1b')) {
@@ -274,6 +308,19 @@ class LineDiscipline {
         const character = {key, start: null, shown: true};
         this.line.push(character);
         this.echoCharacter(character);
+    }
+
+    // A key without ICANON: to the program as it is (Enter as a line break, as ICRNL has it).
+    raw(key) {
+        if (key === '\x03' && this.signals) {
+            this.interrupt();
+            return;
+        }
+        const text = key === '\r' ? '\n' : key;
+        this.echo(text === '\n' ? '\r\n' : text);
+        for (const byte of this.encoder.encode(text)) {
+            this.entered.push(byte);
+        }
     }
 
     text() {
@@ -300,7 +347,7 @@ class LineDiscipline {
             this.entered.shift();
         } else {
             while (count < size && count < this.entered.length && this.entered[count] !== null) {
-                if (this.entered[count++] === 10) {
+                if (this.entered[count++] === 10 && this.canonical) {
                     break;
                 }
             }

@@ -8,12 +8,17 @@
 // step, and at the end, the terminal must show the row's screen, and the program must end with the
 // row's status.
 //
-// usage: node browser_test.js --site DIR --source DIR --rows FILE --modules DIR
+// A learner's C solutions (solutions/) are typed into the page's editor, compiled there and run
+// through the same rows, and each row's verdict compared with what console-exercises check gives
+// for the same file.
+//
+// usage: node browser_test.js --site DIR --source DIR --rows FILE --modules DIR --command PATH
 //                             (--chromium PATH | --firefox PATH)
 //                             [--screenshot FILE] [--only REGEX (of the rows' program/name)]
 //                             [--cases REGEX (of the other cases' names)]
 'use strict';
 
+const childProcess = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -23,7 +28,7 @@ const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
     options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 }
-for (const required of ['site', 'source', 'rows', 'modules', options.firefox ? 'firefox' : 'chromium']) {
+for (const required of ['site', 'source', 'rows', 'modules', 'command', options.firefox ? 'firefox' : 'chromium']) {
     if (!options[required]) {
         console.error(`browser_test.js: --${required} is missing`);
         process.exit(2);
@@ -32,6 +37,7 @@ for (const required of ['site', 'source', 'rows', 'modules', options.firefox ? '
 const puppeteer = require(path.resolve(options.modules, 'puppeteer-core'));
 
 const wait_limit = 10000;  // for any one step of a program, in milliseconds
+const compile_limit = 120000;  // for a compile in the page, the compiler's download included
 
 // The site, served on localhost as by any static host.
 function serve(root) {
@@ -88,6 +94,12 @@ async function start(page, program) {
         window.testRun = null;
         site.run(name);
     }, program);
+    return settle(page, 0);
+}
+
+// Runs the learner's compiled program again and returns once it waits for keys or has ended.
+async function again(page) {
+    await page.evaluate(() => site.current().again());
     return settle(page, 0);
 }
 
@@ -213,7 +225,7 @@ function untypable(row, runnable) {
         return 'its numbers come from the C library\'s rand, which is another on the page';
     }
     for (const step of row.steps) {
-        if (step.kind === 'line' && /[\x00-\x08\x0b-\x1f\x7f]/.test(step.text)) {
+        if (step.kind === 'line' && /[\x00-\x08\x0b-\x1f\x7f-\x9f]/.test(step.text)) {
             return 'a line holds control characters, which a terminal takes as editing keys';
         }
     }
@@ -222,15 +234,18 @@ function untypable(row, runnable) {
 
 // Runs a row of the data file: before each step the terminal must show the step's screen, and at
 // the end the row's screen and status. Returns null when it passes, or what went wrong.
-async function runRow(page, row) {
+//
+// With `own`, the row runs the learner's program compiled in the page once more, and its last line
+// break is judged as the row's final_break says: the page adds none after the program's output.
+async function runRow(page, row, own = false) {
     const problems = [];
-    const compare = async (what, want) => {
+    const compare = async (what, want, alternatives = [want]) => {
         const got = await page.evaluate(`(${cursorText})(site.term)`);
-        if (got !== blanksDropped(want)) {
+        if (!alternatives.some((a) => got === blanksDropped(a))) {
             problems.push(`${what}, the terminal shows\n${indent(got)}\nwhere the row has\n${indent(blanksDropped(want))}`);
         }
     };
-    let now = await start(page, row.program);
+    let now = own ? await again(page) : await start(page, row.program);
     for (const [i, step] of row.steps.entries()) {
         if (now.ended) {
             problems.push(`the program ended before step ${i + 1}`);
@@ -254,7 +269,10 @@ async function runRow(page, row) {
     if (!now.ended) {
         problems.push('the program still waits after the last step');
     } else {
-        await compare('at the end', row.screen);
+        const cut = row.screen.replace(/\n$/, '');
+        const endings = !own ? [row.screen] : row.final_break === 'without' ? [cut]
+            : row.final_break === 'with' ? [row.screen] : [row.screen, cut];
+        await compare('at the end', endings[0], endings);
         if (now.status !== row.status) {
             problems.push(`ended with status ${now.status} where the row has ${row.status}`);
         }
@@ -473,6 +491,56 @@ async function typeCharacters(page, text) {
     for (const character of Array.from(text)) {
         await (character === '\t' ? page.keyboard.press('Tab') : page.keyboard.sendCharacter(character));
     }
+}
+
+// A learner's solution in the page: the exercise chosen, the editor opened, and its text replaced
+// by `source` as a paste over all of it puts it there. Not key by key: the editor completes
+// brackets and indents as keys are typed, and Firefox's WebDriver sends one character at a time.
+async function typeSolution(page, program, source) {
+    await page.evaluate((name) => {
+        location.hash = name;
+    }, program);
+    await settle(page, 0);
+    if (await page.$eval('#write', (e) => !e.parentElement.hidden)) {
+        await page.click('#write');
+    }
+    await page.waitForSelector('#editor .cm-content');
+    await page.focus('#editor .cm-content');
+    await page.evaluate((text) => {
+        const view = site.editor().view;
+        view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: text}, userEvent: 'input.paste'});
+    }, source);
+    const got = await page.evaluate(() => site.solution());
+    if (got !== source) {
+        throw new Error(`the editor holds\n${indent(got)}`);
+    }
+}
+
+// "Compile here", until the compile has ended: what the page then says, and whether the program
+// runs.
+async function compileInPage(page) {
+    const began = Date.now();
+    await page.click('#compile');
+    await page.waitForFunction(() => !document.getElementById('compile').disabled, {timeout: compile_limit});
+    const result = await page.evaluate(() => ({
+        status: document.getElementById('compile-status').textContent,
+        messages: document.getElementById('compile-messages').textContent,
+        runs: site.current() !== null && site.current().own === true,
+    }));
+    return {...result, milliseconds: Date.now() - began};
+}
+
+// Each row's verdict as console-exercises check gives it for `file`: {row name: 'passed' or 'FAILED'}.
+function commandVerdicts(command, program, file) {
+    const run = childProcess.spawnSync(command, ['check', program, file], {encoding: 'utf8', timeout: 120000});
+    const verdicts = {};
+    for (const match of run.stdout.matchAll(/^(passed|FAILED) +(?:exercise|turkish|bad input) +([^:]+):/gm)) {
+        verdicts[match[2]] = match[1];
+    }
+    if (Object.keys(verdicts).length === 0) {
+        throw new Error(`console-exercises check ${program} ${file} says\n${indent(run.stdout + run.stderr)}`);
+    }
+    return verdicts;
 }
 
 // The page's own cases, each in a fresh page: each returns null, or what went wrong.
@@ -982,8 +1050,8 @@ const pageCases = {
     },
 
     // The learner's own solution: the editor loads only when asked for, starts from the empty
-    // main that `start` writes, highlights C++, is kept for each exercise across a reload, goes
-    // back to empty, and downloads as main.cpp; Tab leaves it.
+    // main in C (the page compiles C), highlighted, is kept for each exercise across a reload,
+    // goes back to empty, and downloads as main.c; Tab leaves it.
     async solution_editor(env) {
         const {page, close} = await freshPage(env);
         page.on('dialog', (dialog) => dialog.accept());
@@ -1007,10 +1075,10 @@ const pageCases = {
                 return 'the editor loads before it is asked for';
             }
             await open('text-length');
-            const empty = `// text-length: ${await page.evaluate(() => programs.find((p) => p.name === 'text-length').what)}\n` +
-                          '// The exercise is text-length.md beside this file. Check your solution with\n' +
-                          '//     console-exercises check text-length text-length\n#include "console.hpp"\n\n' +
-                          'int main()\n{\n}\n';
+            const empty = `/* text-length: ${await page.evaluate(() => programs.find((p) => p.name === 'text-length').what)}\n` +
+                          '   The exercise is text-length.md. Compile it here, or check it with\n' +
+                          '       console-exercises check text-length main.c */\n#include <stdio.h>\n\n' +
+                          'int main(void)\n{\n}\n';
             let got = await text();
             const highlighted = await page.$$eval('#editor .cm-line span', (all) => all.length);
             if (got !== empty || highlighted === 0) {
@@ -1026,7 +1094,7 @@ const pageCases = {
                 return 'Tab does not leave the editor';
             }
             await open('grade-card');
-            if ((got = await text()).includes('// mine') || !got.startsWith('// grade-card:')) {
+            if ((got = await text()).includes('// mine') || !got.startsWith('/* grade-card:')) {
                 return `grade-card's solution is\n${indent(got)}`;
             }
             await page.reload();
@@ -1045,7 +1113,7 @@ const pageCases = {
                 HTMLAnchorElement.prototype.click = click;
                 return {name: link.download, text: await (await fetch(link.href)).text()};
             });
-            if (downloaded.name !== 'main.cpp' || !downloaded.text.endsWith('// mine')) {
+            if (downloaded.name !== 'main.c' || !downloaded.text.endsWith('// mine')) {
                 return `the download is ${JSON.stringify(downloaded)}`;
             }
             await page.click('#empty');
@@ -1130,9 +1198,160 @@ const pageCases = {
     },
 };
 
+// The learner's C solutions, compiled in the page.
+const solutions = path.join(__dirname, 'solutions');
+Object.assign(pageCases, {
+    // Three right solutions (one with a key wait, one with Turkish letters, one with decimals) and
+    // a wrong one (bytes counted for letters), each typed into the editor, compiled in the page
+    // and run through every row of the exercise that the page can type: each row passes or fails
+    // as console-exercises check has it for the same file, and a right solution passes every row
+    // of its exercise. The compiler is fetched only once asked for; the second compile of the
+    // page is the compiler's warm start.
+    async own_solutions(env) {
+        env.server.served = [];
+        const {page, close} = await freshPage(env);
+        const problems = [];
+        try {
+            const cases = [['word-initials', 'word-initials.c', true], ['text-length', 'text-length.c', true],
+                           ['student-records', 'student-records.c', true], ['text-length', 'text-length-bytes.c', false]];
+            for (const [i, [program, file, right]] of cases.entries()) {
+                const source = fs.readFileSync(path.join(solutions, file), 'utf8');
+                await typeSolution(page, program, source);
+                if (i === 0 && env.server.served.some((s) => s.url.startsWith('/compiler/'))) {
+                    problems.push('the compiler is fetched before it is asked for');
+                }
+                const compiled = await compileInPage(page);
+                if (!compiled.runs) {
+                    problems.push(`${file} does not run: ${compiled.status}\n${indent(compiled.messages)}`);
+                    continue;
+                }
+                await settle(page, 0);
+                console.log(`    ${file}: "Compile here" to the first prompt in ${compiled.milliseconds} ms` +
+                            (i === 0 ? ' (the compiler fetched and started)' : ''));
+                const command = commandVerdicts(env.command, program, path.join(solutions, file));
+                let failedRows = 0;
+                for (const row of env.rows.filter((r) => r.program === program && !untypable(r, env.runnable))) {
+                    const problem = await runRow(page, row, true);
+                    const verdict = problem ? 'FAILED' : 'passed';
+                    if (problem && row.group !== 'bad input') {
+                        failedRows++;
+                    }
+                    if (command[row.name] !== verdict) {
+                        problems.push(`${file}, row ${row.name}: ${verdict} in the page, ${command[row.name]} by ` +
+                                      `the command${problem ? '\n' + indent(problem) : ''}`);
+                    }
+                }
+                if ((failedRows === 0) !== right) {
+                    problems.push(`${file}: ${failedRows} of its exercise's rows failed`);
+                }
+            }
+            return problems.length === 0 ? null : problems.join('\n');
+        } finally {
+            await close();
+        }
+    },
+
+    // A compile error shows the compiler's message, its place a link to the line in the editor;
+    // an endless loop ends with Stop, and by the time limit; Ctrl-C stops a read.
+    async own_errors_and_stops(env) {
+        const {page, close} = await freshPage(env);
+        const status = () => page.$eval('#status-text', (e) => e.textContent);
+        try {
+            await typeSolution(page, 'text-length', '#include <stdio.h>\n\nint main(void)\n{\n    return x;\n}\n');
+            let compiled = await compileInPage(page);
+            const message = "main.c:5:12: error: use of undeclared identifier 'x'";
+            if (compiled.runs || !compiled.messages.includes(message) || !compiled.status.includes('did not compile')) {
+                return `a compile error shows ${compiled.status}\n${indent(compiled.messages)}`;
+            }
+            await page.click('#compile-messages a');
+            const at = await page.evaluate(() => {
+                const view = site.editor().view;
+                const head = view.state.selection.main.head;
+                return {line: view.state.doc.lineAt(head).number, column: head - view.state.doc.lineAt(head).from + 1,
+                        focused: view.hasFocus};
+            });
+            if (at.line !== 5 || at.column !== 12 || !at.focused) {
+                return `the message's link leads to ${JSON.stringify(at)}`;
+            }
+
+            await typeSolution(page, 'text-length', '#include <stdio.h>\n\nint main(void)\n{\n    printf("looping");\n' +
+                                                    '    for (;;)\n        ;\n}\n');
+            compiled = await compileInPage(page);
+            if (!compiled.runs) {
+                return `the endless loop does not run: ${compiled.status}`;
+            }
+            const errors = env.errors.length;
+            await page.click('#stop');
+            let now = await state(page);
+            if (!now.ended || now.status !== 130) {
+                return `Stop in an endless loop: ${await status()}`;
+            }
+            await page.evaluate(() => {
+                site.timeLimit.seconds = 1;
+            });
+            now = await again(page);
+            if (now.status !== 124 || !(await status()).includes('1 s without waiting')) {
+                return `the time limit: ${await status()}`;
+            }
+            // Firefox reports a worker ended in the midst of its WebAssembly, run through promise
+            // integration, as this uncaught exception of the page's.
+            if (env.firefox) {
+                env.errors.splice(errors, Infinity,
+                                  ...env.errors.slice(errors).filter((e) => e !== 'uncaught exception: undefined'));
+            }
+
+            await typeSolution(page, 'text-length', fs.readFileSync(path.join(solutions, 'text-length.c'), 'utf8'));
+            compiled = await compileInPage(page);
+            now = await settle(page, 0);
+            await ctrl(page, 'c');
+            now = await state(page);
+            const shown = await screen(page);
+            return now.ended && now.status === 130 && shown === 'Enter a text:^C' ? null
+                : `Ctrl-C at a read: status ${now.status}, the terminal shows\n${indent(shown)}`;
+        } finally {
+            await close();
+        }
+    },
+
+    // Once it has compiled, with the site kept, the page compiles and runs with the network gone.
+    async own_offline(env) {
+        const {page, close} = await freshPage(env);
+        try {
+            await typeSolution(page, 'text-length', fs.readFileSync(path.join(solutions, 'text-length.c'), 'utf8'));
+            let compiled = await compileInPage(page);
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: compile_limit});
+            await page.waitForFunction(() => !document.getElementById('offline-note').textContent.includes('…'));
+            env.server.offline = true;
+            await page.reload();
+            await page.waitForFunction(() => window.site !== undefined);
+            await page.evaluate(() => {
+                location.hash = 'text-length';
+            });
+            await settle(page, 0);
+            await page.click('#write');
+            await page.waitForSelector('#editor .cm-content');
+            compiled = await compileInPage(page);
+            if (!compiled.runs) {
+                return `offline, the compile says ${compiled.status}\n${indent(compiled.messages)}`;
+            }
+            let now = await settle(page, 0);
+            await page.keyboard.type('ağ yok');
+            await page.keyboard.press('Enter');
+            now = await settle(page, now.waits);
+            const shown = await screen(page);
+            return now.ended && shown === 'Enter a text:ağ yok\nLength ofağ yok\n : 6' ? null
+                : `offline, the program shows\n${indent(shown)}`;
+        } finally {
+            env.server.offline = false;
+            await close();
+        }
+    },
+});
+
 // The page's accessibility as axe-core judges it by WCAG 2.1 AA and the 2.2 size of targets, in
-// the list, with a program running and after its end, with the editor open, and the README pages,
-// in both languages at a desktop's width and a phone's.
+// the list, with a program running and after its end, with the editor open, a compile error and a
+// compiled program running, and the README pages, in both languages at a desktop's width and a
+// phone's.
 async function accessibility(env) {
     const axe = fs.readFileSync(path.join(options.modules, 'axe-core/axe.min.js'), 'utf8');
     const problems = [];
@@ -1172,6 +1391,13 @@ async function accessibility(env) {
                 await page.click('#write');
                 await page.waitForSelector('#editor .cm-content');
                 await judge('the editor of a solution');
+                await typeSolution(page, 'word-initials', 'int main(void)\n{\n    return x;\n}\n');
+                await compileInPage(page);
+                await judge('a compile error');
+                await typeSolution(page, 'word-initials', fs.readFileSync(path.join(solutions, 'word-initials.c'), 'utf8'));
+                await compileInPage(page);
+                await settle(page, 0);
+                await judge('a compiled program running');
                 await page.goto(`${env.url}about/README.${languages[1]}.html`);
                 await page.evaluate(axe);
                 await judge('the pages\' README');
@@ -1274,8 +1500,9 @@ async function main() {
             failed += problem ? 1 : 0;
         }
 
-        const env = {browser, url: `http://127.0.0.1:${server.address().port}/`, server, site,
-                     source: path.resolve(options.source), firefox: !!options.firefox, errors: pageErrors};
+        const env = {browser, url: `http://127.0.0.1:${server.address().port}/`, server, site, rows, runnable,
+                     source: path.resolve(options.source),
+                     command: path.resolve(options.command), firefox: !!options.firefox, errors: pageErrors};
         for (const [name, check] of Object.entries(pageCases).filter(([n]) => cases.test(n))) {
             let problem;
             try {
