@@ -1,0 +1,15 @@
+/* character-counter: wrong. Fault: the final wait for Enter is left out. */
+#include <stdio.h>
+#include <string.h>
+int main(void)
+{
+    char s[10];
+    int i, j = 0, c;
+    printf("\nEnter a sentence : ");
+    if (fgets(s, sizeof s, stdin) == NULL) return 1;
+    if (strchr(s, '\n')) *strchr(s, '\n') = '\0';
+    else while ((c = getchar()) != '\n' && c != EOF) ;
+    for (i = 0; s[i]; i++) if (s[i] == ' ') j++;
+    printf("\n%dcharacter(s)\n%dspace(s)", i, j);
+    return 0;
+}

@@ -1,0 +1,16 @@
+/* descending-sort: right. Exchange sort, each value written once its pass settles it.
+   Page leaves open whether the last line ends with a line break: chosen "%d\n" for each. */
+#include <stdio.h>
+int main(void)
+{
+    int values[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    int i, j, t;
+    for (i = 0; i < 10; i++) {
+        for (j = i + 1; j < 10; j++)
+            if (values[j] > values[i]) {
+                t = values[i]; values[i] = values[j]; values[j] = t;
+            }
+        printf("%d\n", values[i]);
+    }
+    return 0;
+}

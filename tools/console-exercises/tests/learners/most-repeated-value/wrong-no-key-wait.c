@@ -1,0 +1,45 @@
+/* most-repeated-value: wrong. Fault: the final wait for a key is left out. */
+#include <stdio.h>
+#include <termios.h>
+#include <unistd.h>
+int indis;
+int enbuyuk(int *dizi, int boyut)
+{
+    int i, m = dizi[0];
+    for (i = 1; i < boyut; i++)
+        if (dizi[i] > m) m = dizi[i];
+    return m;
+}
+int frekans(int *dizi, int boyut)
+{
+    int d[20] = {0}, i, j, best = 0;
+    for (j = 0; j < boyut; j++)
+        for (i = 0; i < boyut; i++)
+            if (dizi[i] == dizi[j]) d[j]++;
+    for (j = 0; j < boyut; j++)
+        if (d[j] > best) { best = d[j]; indis = j; }
+    return best;
+}
+static void wait_key(void)
+{
+    struct termios old, raw;
+    fflush(stdout);
+    if (tcgetattr(STDIN_FILENO, &old) != 0) return;   /* not a terminal: return at once */
+    raw = old;
+    raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1; raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    getchar();
+    tcsetattr(STDIN_FILENO, TCSANOW, &old);
+}
+int main(void)
+{
+    int dizi[20] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 2, 2, 11, 11, 11, 11, 11, 11, 11, 0};
+    int i, n;
+    printf("Element        value\n");
+    for (i = 0; i < 20; i++) printf("%7d%13d\n", i, dizi[i]);
+    printf("En buyuk deger = %d\n", enbuyuk(dizi, 20));
+    n = frekans(dizi, 20);
+    printf("En cok tekrar eden %d sayisi %d defa tekrar ediyor.\n", dizi[indis], n);
+    return 0;
+}

@@ -1,0 +1,54 @@
+/* sum-until-zero: right. do ... while: the 0 is added and its sum written, then the end.
+   Wraps (unsigned). A word or an out-of-range number: diagnostic, rest of line dropped, prompt
+   again. End of input: quiet end, status 0. Each sum line ends with a line break (the next
+   prompt starts a line; for the last one the page leaves it open, chosen: written). */
+#include <stdio.h>
+#include <stdlib.h>
+#include <ctype.h>
+#define PROG "sum-until-zero"
+/* Reads one 32-bit integer for a loop that goes on after bad input: returns 1 with the number,
+   0 after a word or a number beyond 32 bits (diagnostic written, rest of the line dropped),
+   -1 at the end of input. Digits followed by letters give the number; the letters stay. */
+static int read_int_loop(int *out)
+{
+    char buf[80];
+    int c, n = 0, digits = 0;
+    long long v;
+    do c = getchar(); while (c != EOF && isspace(c));
+    if (c == EOF) return -1;
+    if (c == '+' || c == '-') { buf[n++] = (char)c; c = getchar(); }
+    while (c != EOF && isdigit(c)) { if (n < 79) buf[n++] = (char)c; digits++; c = getchar(); }
+    if (digits == 0) {
+        while (c != EOF && !isspace(c)) { if (n < 79) buf[n++] = (char)c; c = getchar(); }
+        buf[n] = '\0';
+        fprintf(stderr, "%s: not a number: \"%s\"\n", PROG, buf);
+        while (c != EOF && c != '\n') c = getchar();
+        return 0;
+    }
+    buf[n] = '\0';
+    v = strtoll(buf, NULL, 10);
+    if (digits > 12 || v < -2147483648LL || v > 2147483647LL) {
+        fprintf(stderr, "%s: number out of range: \"%s\"\n", PROG, buf);
+        while (c != EOF && c != '\n') c = getchar();
+        return 0;
+    }
+    if (c != EOF) ungetc(c, stdin);
+    *out = (int)v;
+    return 1;
+}
+
+int main(void)
+{
+    int number = 1, r;
+    unsigned sum = 0;
+    do {
+        printf("Enter a number:");
+        fflush(stdout);
+        r = read_int_loop(&number);
+        if (r < 0) return 0;
+        if (r == 0) { number = 1; continue; }
+        sum += (unsigned)number;
+        printf("%d\n", (int)sum);
+    } while (number != 0);
+    return 0;
+}
