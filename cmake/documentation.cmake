@@ -11,7 +11,7 @@ if(NOT TARGET console-exercises)
     set(command_page PATTERN console-exercises.md EXCLUDE)
 endif()
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.png" ${command_page})
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "class-ci/*" ${command_page})
 get_property(program_folders GLOBAL PROPERTY console_program_folders)
 foreach(folder IN LISTS program_folders)
     install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/${folder}
