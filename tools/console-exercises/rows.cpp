@@ -95,8 +95,8 @@ exercises load(const std::string& path)
         data.version = doc.value("version", "");
         for (const json& p : doc.value("programs", json::array())) {
             data.programs.push_back({p.at("name").get<std::string>(), p.at("group").get<std::string>(),
-                                     p.at("description").get<std::string>(),
-                                     p.at("page").get<std::string>(), p.value("page_tr", "")});
+                                     p.at("description").get<std::string>(), p.at("page").get<std::string>(),
+                                     p.value("page_tr", "")});
         }
         for (const json& r : doc.at("rows")) {
             data.rows.push_back(row_of(r));

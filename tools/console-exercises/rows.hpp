@@ -16,7 +16,7 @@ struct program_info {
     std::string name;
     std::string group;  // records, arrays, text, arithmetic
     std::string description;
-    std::string page;  // the program's page, Markdown
+    std::string page;          // the program's page, Markdown
     std::string page_tr = {};  // its Turkish page, where there is one
 };
 

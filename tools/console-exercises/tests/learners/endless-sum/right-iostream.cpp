@@ -7,7 +7,10 @@ int main()
     unsigned sum = 0;
     for (;;) {
         std::cout << "Enter a number:" << std::flush;
-        if (!(std::cin >> n)) { std::cout << '\n'; return 0; }
+        if (!(std::cin >> n)) {
+            std::cout << '\n';
+            return 0;
+        }
         sum += static_cast<unsigned>(n);
         std::cout << "Sum:" << static_cast<int>(sum) << '\n';
     }

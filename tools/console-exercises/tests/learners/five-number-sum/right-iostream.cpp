@@ -7,7 +7,8 @@ int main()
     unsigned toplam = 0;
     for (int n = 1; n <= 5; n++) {
         std::cout << n << ".sayi = " << std::flush;
-        if (!(std::cin >> sayilar[n - 1])) return 1;
+        if (!(std::cin >> sayilar[n - 1]))
+            return 1;
         toplam += static_cast<unsigned>(sayilar[n - 1]);
     }
     std::cout << "Sum is " << static_cast<int>(toplam) << std::flush;

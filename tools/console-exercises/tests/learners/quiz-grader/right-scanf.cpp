@@ -1,10 +1,15 @@
 // quiz-grader: right, C++ with scanf-style reads: scanf("%d") for the school number (a word is
 // left unread, as the page says; overflow is not detected), scanf(" %c") plus skipping the rest
 // of the word for each answer. Final line break: none (the page ends with hyphens and "$").
-#include <cstdio>
 #include <cctype>
-struct classs { int number; char answer[10]; };
-struct result { int correct, noncorrect; };
+#include <cstdio>
+struct classs {
+    int number;
+    char answer[10];
+};
+struct result {
+    int correct, noncorrect;
+};
 int main()
 {
     const char key[] = "abcdabcdab";
@@ -12,18 +17,27 @@ int main()
     result last[30];
     for (int s = 0; s < 3; s++) {
         std::printf("\nPlease enter your school number : ");
-        if (std::scanf("%d", &student[s].number) == EOF) return 1;
+        if (std::scanf("%d", &student[s].number) == EOF)
+            return 1;
         std::printf("Please enter your answer...\n");
         last[s].correct = last[s].noncorrect = 0;
         for (int q = 0; q < 10; q++) {
             std::printf("%d.answer : ", q + 1);
             char a;
-            if (std::scanf(" %c", &a) != 1) { std::fprintf(stderr, "quiz-grader: unexpected end of input\n"); return 1; }
+            if (std::scanf(" %c", &a) != 1) {
+                std::fprintf(stderr, "quiz-grader: unexpected end of input\n");
+                return 1;
+            }
             int c;
-            while ((c = std::getchar()) != EOF && !std::isspace(c)) ;
-            if (c != EOF) std::ungetc(c, stdin);
+            while ((c = std::getchar()) != EOF && !std::isspace(c))
+                ;
+            if (c != EOF)
+                std::ungetc(c, stdin);
             student[s].answer[q] = a;
-            if (a == key[q]) last[s].correct++; else last[s].noncorrect++;
+            if (a == key[q])
+                last[s].correct++;
+            else
+                last[s].noncorrect++;
         }
         std::printf("\nCorrect : %d\nNoncorrect : %d\n", last[s].correct, last[s].noncorrect);
         std::printf("-----------------");
