@@ -42,12 +42,14 @@ void write_diagnostic(const char* format, va_list arguments)
     const char* const name = platform::program_name();
     const std::size_t room = longest_line - 1 - size - 2 - message_size;
     const std::size_t name_size = std::min(std::strlen(name), room);
-    std::memcpy(line + size, name, name_size);
-    size += name_size;
-    std::memcpy(line + size, ": ", 2);
-    size += 2;
-    std::memcpy(line + size, message, message_size);
-    size += message_size;
+    // The line is written by its size: it needs no terminating zero.
+    const auto add = [&](const char* text, std::size_t count) {
+        std::copy_n(text, count, line + size);
+        size += count;
+    };
+    add(name, name_size);
+    add(": ", 2);
+    add(message, message_size);
     line[size++] = '\n';
     platform::write_error(line, size);
 }
