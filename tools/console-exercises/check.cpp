@@ -27,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <mutex>
 #include <regex>
 #include <sstream>
@@ -195,15 +196,22 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
 // The program's own last byte, which judges every row's final line break: from a run through
 // pipes of `rows[probe]`, once that row passed on the terminal (where it did not, the program's
 // output through pipes tells nothing).
+// The program's own last byte once learned, for each program this process has checked: a class
+// check runs a learner's rows one check at a time, and one run through pipes judges them all.
+std::mutex learned_lock;
+std::map<std::vector<std::string>, std::optional<char>> learned;
+
 struct final_break_judge {
+    std::vector<std::string> command;
     std::optional<std::size_t> probe;  // the row run through pipes, if any row is judged
     std::future<std::optional<std::string>> piped;
     bool known = false;        // the judgement is known, or there is none to make
     bool valid = false;        // it can be made
     std::optional<char> last;  // the program's own last byte through pipes; none for no output
 
-    final_break_judge(const std::vector<std::string>& command, const std::vector<row>& rows,
+    final_break_judge(const std::vector<std::string>& program, const std::vector<row>& rows,
                       const sandbox::limits& limits)
+        : command(program)
     {
         // A deciding row first: a program that fails it fails anyway.
         for (const bool exercise_only : {true, false}) {
@@ -216,6 +224,14 @@ struct final_break_judge {
         }
         known = !probe;
         if (probe) {
+            const std::scoped_lock hold(learned_lock);
+            if (const auto found = learned.find(command); found != learned.end()) {
+                known = valid = true;
+                last = found->second;
+                return;
+            }
+        }
+        if (probe) {
             piped = std::async(std::launch::async, piped_output, command, through_pipes(rows[*probe])->input,
                                limits);
         }
@@ -227,6 +243,10 @@ struct final_break_judge {
         known = true;
         valid = output.has_value();
         last = !output || output->empty() ? std::nullopt : std::optional<char>(output->back());
+        if (valid) {
+            const std::scoped_lock hold(learned_lock);
+            learned[command] = last;
+        }
     }
 
     void apply(const row& rw, row_result& r) const
