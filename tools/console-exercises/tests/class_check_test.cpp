@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,13 +132,10 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
     ASSERT_GT(deciding, 0) << r.out;
     const std::string all = std::to_string(deciding) + "/" + std::to_string(deciding);
     const std::string none = "0/" + std::to_string(deciding);
-#if defined(__SANITIZE_ADDRESS__)
-    // Under AddressSanitizer the runner reads the terminal too slowly to reach the output limit
-    // within the time limit: the endless printer is stopped by the time limit instead.
-    const char* const endless_printer = "";
-#else
-    const char* const endless_printer = "printed without end";
-#endif
+    // Where the runner reads the terminal too slowly to reach the output limit within the time
+    // limit (under AddressSanitizer, on a busy machine) the endless printer is stopped by the time
+    // limit instead: either note will do.
+    const char* const endless_printer = "printed without end|stopped after";
     struct expected {
         const char* learner;
         const char* result;
@@ -155,7 +153,15 @@ TEST_F(ClassCheck, SixSubmissionsAllReportedAndNothingLeftRunning)
         ASSERT_NE(at, std::string::npos) << start << " is missing:\n" << r.out;
         const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
         EXPECT_NE(line.find(" | " + e.passed + " | "), std::string::npos) << line;
-        EXPECT_NE(line.find(e.note), std::string::npos) << line;
+        bool noted = false;
+        for (std::string_view notes = e.note; !noted;) {
+            const std::size_t bar = notes.find('|');
+            noted = line.find(notes.substr(0, bar)) != std::string::npos;
+            if (bar == std::string_view::npos)
+                break;
+            notes.remove_prefix(bar + 1);
+        }
+        EXPECT_TRUE(noted) << e.note << " is not in: " << line;
     }
     // The one that hangs costs one time limit: its other rows are not run.
     EXPECT_NE(

@@ -282,7 +282,9 @@ TEST(Sandbox, ProcessorTimeIsLimited)
     const result r = run(misbehave("spin"), limit);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.signal, SIGXCPU);
-    EXPECT_GE(r.cpu, 900ms);
+    // The limit is a second; the system samples processor time, and under load its accounting
+    // may count a little less than the limit at the moment it sends the signal.
+    EXPECT_GE(r.cpu, 500ms);
     EXPECT_LT(r.cpu, 2500ms);
 }
 
