@@ -19,6 +19,7 @@
 
 #include "dialogues.hpp"
 #include "pty.hpp"
+#include "report.hpp"
 #include "rows.hpp"
 #include "transcript.hpp"
 
@@ -208,35 +209,14 @@ final_break final_break_of(const recorded& r, final_break rule)
     return rule;
 }
 
-// `text` on one line, for a difference: line breaks as \n, other control bytes as \xHH.
-std::string shown(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else if (u < 0x20 || u == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The differences of one row, field by field: "" where they agree.
 std::string differences(const row& held, const row& now)
 {
     std::string out;
     const auto field = [&](const std::string& name, const std::string& a, const std::string& b) {
         if (a != b) {
-            out +=
-                "    " + name + ":\n      rows.json: " + shown(a) + "\n      now:       " + shown(b) + "\n";
+            out += "    " + name + ":\n      rows.json: " + shown(a, false) +
+                   "\n      now:       " + shown(b, false) + "\n";
         }
     };
     field("group", std::string(group_name(held.group)), std::string(group_name(now.group)));
