@@ -32,6 +32,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace console_exercises {
 namespace {
@@ -209,9 +210,9 @@ struct final_break_judge {
     bool valid = false;        // it can be made
     std::optional<char> last;  // the program's own last byte through pipes; none for no output
 
-    final_break_judge(const std::vector<std::string>& program, const std::vector<row>& rows,
+    final_break_judge(std::vector<std::string> program, const std::vector<row>& rows,
                       const sandbox::limits& limits)
-        : command(program)
+        : command(std::move(program))
     {
         // A deciding row first: a program that fails it fails anyway.
         for (const bool exercise_only : {true, false}) {
