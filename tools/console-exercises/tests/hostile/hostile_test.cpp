@@ -26,8 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The ordinary user the tests become where they run as root.
-constexpr uid_t ordinary = 65534;
+// The ordinary user the tests become where they run as root: one of this test's own, which no other
+// process is, so that the processes an ordinary user may have are not shared with other tests.
+uid_t ordinary()
+{
+    return static_cast<uid_t>(1000000 + getpid());
+}
 
 std::string read_file(const fs::path& path)
 {
@@ -136,12 +140,13 @@ protected:
         if (GetParam().as_user && geteuid() == 0) {
             std::error_code ignored;
             for (const fs::directory_entry& entry : fs::recursive_directory_iterator(base_))
-                lchown(entry.path().c_str(), ordinary, ordinary);
-            lchown(base_.c_str(), ordinary, ordinary);
+                lchown(entry.path().c_str(), ordinary(), ordinary());
+            lchown(base_.c_str(), ordinary(), ordinary());
         }
         std::vector<std::string> words;
         if (GetParam().as_user && geteuid() == 0)
-            words = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+            words = {"/usr/bin/setpriv", "--reuid=" + std::to_string(ordinary()),
+                     "--regid=" + std::to_string(ordinary()), "--clear-groups", "--"};
         words.insert(words.end(), {COMMAND, "check", "power-loop", "--class", (base_ / "class").string(),
                                    "--html", report().string(), "--csv", (base_ / "report.csv").string()});
         std::vector<std::string> environment = {"HOME=" + (base_ / "home").string(), "PATH=/usr/bin:/bin",
