@@ -20,6 +20,7 @@ namespace support {
 namespace {
 
 using clock = std::chrono::steady_clock;
+using console_exercises::argv_of;
 
 // Output beyond this is a runaway program; the run is stopped.
 constexpr std::size_t output_limit = 64 << 20;
@@ -69,8 +70,6 @@ const std::vector<std::string> launcher = {LAUNCHER};
 // stops between two programs can refuse the next one as it shuts down.
 const std::vector<std::string> launcher_setup = {LAUNCHER_SETUP};
 
-std::vector<char*> argv_of(std::vector<std::string>& command);
-
 void set_up_launcher()
 {
     static const bool done = [] {
@@ -94,17 +93,6 @@ void set_up_launcher()
         return true;
     }();
     static_cast<void>(done);
-}
-
-std::vector<char*> argv_of(std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (auto& word : command) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    return argv;
 }
 
 // Reads what is there; false at the end of the stream.
