@@ -561,11 +561,20 @@ async function checkInPage(page) {
     return {...result, milliseconds: Date.now() - began};
 }
 
-// What `console-exercises check --json` says of `file` (in Turkish with `turkish`).
+// What `console-exercises check` says of `file` (in Turkish with `turkish`): its report as text,
+// or with --json.
+function commandRun(command, program, file, turkish, json) {
+    const env = turkish ? {...process.env, LANGUAGE: 'tr', LC_ALL: 'C.UTF-8'} : {...process.env, NO_COLOR: '1'};
+    return childProcess.spawnSync(command, ['check', program, file, ...(json ? ['--json'] : [])],
+                                  {encoding: 'utf8', timeout: 120000, env});
+}
+
+function commandText(command, program, file, turkish = false) {
+    return commandRun(command, program, file, turkish, false).stdout;
+}
+
 function commandReport(command, program, file, turkish = false) {
-    const env = turkish ? {...process.env, LANGUAGE: 'tr', LC_ALL: 'C.UTF-8'} : process.env;
-    const run = childProcess.spawnSync(command, ['check', program, file, '--json'],
-                                       {encoding: 'utf8', timeout: 120000, env});
+    const run = commandRun(command, program, file, turkish, true);
     try {
         return JSON.parse(run.stdout);
     } catch {
@@ -1341,7 +1350,12 @@ Object.assign(pageCases, {
                         problems.push(`${file}: the page ran ${report.rows.length} rows and skipped ${skipped.length}, ` +
                                       `the command ran ${theirs.rows.length}`);
                     }
-                    // The report as the command writes it: a line a row, the hints, the counts.
+                    // The report as the command writes it, but for its first line, which names the
+                    // file checked: a line a row, the screens of a failed one, the hints, the counts.
+                    const text = commandText(env.command, program, source, languages !== null);
+                    if (checked.text.replace(/^.*\n/, '') !== text.replace(/^.*\n/, '')) {
+                        problems.push(`${file}: the page's report\n${indent(checked.text)}\nthe command's\n${indent(text)}`);
+                    }
                     for (const [group, count] of Object.entries(theirs.groups)) {
                         const line = languages ? `${group}: ${count.rows} satırdan ${count.passed} geçti`
                             : `${group}: ${count.passed} of ${count.rows} passed`;
