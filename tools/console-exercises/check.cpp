@@ -145,15 +145,7 @@ struct final_break_judge {
                       const sandbox::limits& limits)
         : command(std::move(program))
     {
-        // A deciding row first: a program that fails it fails anyway.
-        for (const bool exercise_only : {true, false}) {
-            for (std::size_t i = 0; i < rows.size() && !probe; ++i) {
-                if (rows[i].final_break != final_break::not_judged &&
-                    (!exercise_only || rows[i].group == group::exercise) && through_pipes(rows[i])) {
-                    probe = i;
-                }
-            }
-        }
+        probe = final_break_probe(rows);
         known = !probe;
         if (probe) {
             const std::scoped_lock hold(learned_lock);
@@ -272,12 +264,11 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     }
     if (!judge.known) {
         // The probe row failed: another row that passed, run through pipes now.
-        std::optional<pipe_row> piped;
-        for (std::size_t i = 0; i < rows.size() && !piped; ++i) {
-            if (results[i].passed && rows[i].final_break != final_break::not_judged) {
-                piped = through_pipes(rows[i]);
-            }
-        }
+        std::vector<bool> passed(results.size());
+        std::transform(results.begin(), results.end(), passed.begin(),
+                       [](const row_result& r) { return r.passed; });
+        const std::optional<std::size_t> stand_in = final_break_stand_in(rows, passed);
+        const std::optional<pipe_row> piped = stand_in ? through_pipes(rows[*stand_in]) : std::nullopt;
         if (judge.piped.valid()) {
             judge.piped.wait();
         }

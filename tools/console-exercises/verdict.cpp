@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "hints.hpp"
+#include "pipe_row.hpp"
 #include "screens.hpp"
 
 namespace console_exercises {
@@ -84,6 +85,29 @@ void judge(const row& rw, row_result& r, const std::string& screen, bool waited_
         add_hints(r, waited_for_enter, false);
         add_terminal_hints(r);
     }
+}
+
+std::optional<std::size_t> final_break_probe(const std::vector<row>& rows)
+{
+    for (const bool exercise_only : {true, false}) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].final_break != final_break::not_judged &&
+                (!exercise_only || rows[i].group == group::exercise) && through_pipes(rows[i])) {
+                return i;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> final_break_stand_in(const std::vector<row>& rows, const std::vector<bool>& passed)
+{
+    for (std::size_t i = 0; i < rows.size() && i < passed.size(); ++i) {
+        if (passed[i] && rows[i].final_break != final_break::not_judged && through_pipes(rows[i])) {
+            return i;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace console_exercises

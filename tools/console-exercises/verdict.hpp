@@ -3,8 +3,11 @@
 // the web page, which has no system calls: only the run itself differs.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check.hpp"
 
@@ -27,5 +30,15 @@ row_result result_for(const row& rw);
 // was not read, where the screens first differ, whether it passed, and the hints of a failure.
 // `waited_for_enter`: the program read a line where the row pressed a key.
 void judge(const row& rw, row_result& r, const std::string& screen, bool waited_for_enter);
+
+// The row whose own output judges every row's final line break (the command runs it again through
+// pipes): the first that judges it and can run through pipes, a deciding row first, since a
+// program that fails it fails anyway. None where no row judges it.
+std::optional<std::size_t> final_break_probe(const std::vector<row>& rows);
+
+// Where the probe's row failed, the first row that judges the final line break, can run through
+// pipes, and passed (`passed`, the rows' verdicts): its output judges them instead.
+std::optional<std::size_t> final_break_stand_in(const std::vector<row>& rows,
+                                                const std::vector<bool>& passed);
 
 }  // namespace console_exercises

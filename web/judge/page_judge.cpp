@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "pipe_row.hpp"
 #include "report.hpp"
 #include "screens.hpp"
 #include "translate.hpp"
@@ -70,30 +69,17 @@ observed observation(const row& rw, const json& o)
     return seen;
 }
 
-// The row whose run judges every row's final line break, as the command chooses it: the first
-// that judges it and can run through pipes, a deciding row first; where that one failed, the
-// first such row that passed. None where no row judges it.
-std::optional<std::size_t> final_break_probe(const std::vector<row>& rows, const std::vector<observed>& runs)
+// The row whose run judges every row's final line break, as the command chooses it.
+std::optional<std::size_t> final_break_row(const std::vector<row>& rows, const std::vector<observed>& runs)
 {
-    std::optional<std::size_t> probe;
-    for (const bool exercise_only : {true, false}) {
-        for (std::size_t i = 0; i < rows.size() && !probe; ++i) {
-            if (rows[i].final_break != final_break::not_judged &&
-                (!exercise_only || rows[i].group == group::exercise) && through_pipes(rows[i])) {
-                probe = i;
-            }
-        }
-    }
+    const std::optional<std::size_t> probe = final_break_probe(rows);
     if (!probe || runs[*probe].result.passed) {
         return probe;
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (runs[i].result.passed && rows[i].final_break != final_break::not_judged &&
-            through_pipes(rows[i])) {
-            return i;
-        }
-    }
-    return std::nullopt;
+    std::vector<bool> passed(runs.size());
+    std::transform(runs.begin(), runs.end(), passed.begin(),
+                   [](const observed& run) { return run.result.passed; });
+    return final_break_stand_in(rows, passed);
 }
 
 void language(const std::string& catalogue)
@@ -129,7 +115,7 @@ std::string judge_check(const std::string& rows_text, const std::string& observe
         runs.push_back(observation(rows[i], seen.at(i)));
         judge(rows[i], runs.back().result, runs.back().screen, runs.back().waited_for_enter);
     }
-    if (const auto probe = final_break_probe(rows, runs)) {
+    if (const auto probe = final_break_row(rows, runs)) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (!final_break_kept(rows[i].final_break, runs[*probe].last)) {
                 runs[i].result.passed = false;
