@@ -28,6 +28,10 @@ add_custom_command(OUTPUT ${puppeteer}
     VERBATIM)
 add_custom_target(browser-test ALL DEPENDS ${puppeteer})
 add_dependencies(browser-test console-exercises-data console-exercises)
+# The command's Turkish messages, which the check in the page is compared with in Turkish too.
+if(TARGET console-exercises-messages)
+    add_dependencies(browser-test console-exercises-messages)
+endif()
 
 set(browser_test ${NODE} ${npm_source}/browser_test.js
     --site ${CONSOLE_WEB_BUILD}/site

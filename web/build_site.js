@@ -1,9 +1,10 @@
 // Finishes the site at build time, after the build has copied the page, the terminal and the
 // programs into it: writes the list of programs (programs.js) from the build's programs.tsv; for
 // every program its source, highlighted, and its page in English and Turkish rendered as HTML
-// (programs/<name>.about.json); docs/programs/README.md as pages of their own (about/); and the
-// service worker (sw.js), with the list of the site's files and a version made from their
-// contents, so that a new build replaces what a browser keeps for offline use.
+// (programs/<name>.about.json), and its rows for a check (programs/<name>.rows.json);
+// docs/programs/README.md as pages of their own (about/); and the service worker (sw.js), with the
+// list of the site's files and a version made from their contents, so that a new build replaces
+// what a browser keeps for offline use.
 //
 // usage: node build_site.js SITE PROGRAMS_TSV SOURCE_DIR NODE_MODULES
 'use strict';
@@ -103,6 +104,14 @@ for (const program of programs) {
         about.page[language] = page(program.name, language);
     }
     fs.writeFileSync(path.join(site, 'programs', `${program.name}.about.json`), JSON.stringify(about));
+}
+
+// Each program's rows, for a check in the page: the rows of rows/rows.json, which the command's
+// data file holds as they are (programs/<name>.rows.json, {"rows": [...]}).
+const rows = JSON.parse(fs.readFileSync(path.join(sourceDir, 'rows/rows.json'), 'utf8')).rows;
+for (const program of programs) {
+    fs.writeFileSync(path.join(site, 'programs', `${program.name}.rows.json`),
+                     JSON.stringify({rows: rows.filter((r) => r.program === program.name)}));
 }
 
 // The pages' README (how to read a transcript), as a page of its own in each language.

@@ -4,6 +4,7 @@
 #include "pipe_row.hpp"
 #include "pipe_run.hpp"
 #include "screens.hpp"
+#include "verdict.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -64,50 +65,13 @@ std::string read_file(const std::string& path)
     return all.str();
 }
 
-// A screen as the report shows it: as compared (screens.hpp), with the line break at its very end
-// where the terminal showed one, so that a difference found in the compared form stands at the
-// same place.
-std::string shown_screen(const std::string& screen)
-{
-    return final_screen(screen) + (screen.ends_with('\n') ? "\n" : "");
-}
-
 // How long a program may wait for input that does not come before it is stopped.
 constexpr duration waiting_limit = 1s;
-
-// `text` without the blanks at its very end, or, with `breaks`, the blanks and line breaks there.
-std::string_view without_final(std::string_view text, bool breaks)
-{
-    while (!text.empty() && (text.back() == ' ' || (breaks && text.back() == '\n'))) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// Whether the screen shows what the row shows before a step. Blanks at the cursor's end of the
-// screen do not show, as blanks at the end of any line do not.
-bool shows(const step& s, const std::string& screen, bool page)
-{
-    return compare(without_final(s.before, false), without_final(screen, false), page) == match::same;
-}
-
-// Whether the program waits for input with less on the screen than the row shows before it: what
-// it wrote is still in its buffer (a prompt not flushed). Only a line break or blanks short is a
-// difference of the screens, not of the flush: its hint is theirs.
-bool shows_too_little(pty_run& run, const step& s, bool page)
-{
-    const std::string screen = run.screen();
-    return compare(s.before, screen, page) == match::partial &&
-           compare(without_final(s.before, true), without_final(screen, true), page) != match::same;
-}
 
 row_result check_row(const std::vector<std::string>& command, const row& rw, const sandbox::limits& limits,
                      std::chrono::steady_clock::time_point deadline)
 {
-    row_result r{rw.program, rw.name, std::string(group_name(rw.group)), rw.tries};
-    r.expected = shown_screen(rw.screen);
-    r.expected_status = rw.status;
-    r.typed = rw.steps;
+    row_result r = result_for(rw);
     bool waited_for_enter = false;
     // A row that starts late, behind rows of a program that hangs or on a busy machine, still
     // gets a part of the limit of its own.
@@ -130,9 +94,9 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
                         ready = true;
                     }
                 }
-                if (ready && waits && shows_too_little(run, s, rw.page)) {
+                if (ready && waits && shows_too_little(s, run.screen(), rw.page)) {
                     run.settle(15ms);
-                    r.output_after_input = r.output_after_input || shows_too_little(run, s, rw.page);
+                    r.output_after_input = r.output_after_input || shows_too_little(s, run.screen(), rw.page);
                 }
             } else {
                 ready = shows(s, run.screen(), rw.page);
@@ -140,7 +104,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
                     run.settle(15ms);
                     ready = run.waits_for_input();
                     r.output_after_input =
-                        r.output_after_input || (ready && shows_too_little(run, s, rw.page));
+                        r.output_after_input || (ready && shows_too_little(s, run.screen(), rw.page));
                 }
             }
         }
@@ -157,40 +121,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
         }
     }
     r.end = run.finish(waiting_limit);
-    r.actual = shown_screen(run.screen());
-    // Every line and key of the row is read: one the program never waited for was either never
-    // typed, or is still in the terminal's input queue.
-    const bool ended_by_itself =
-        r.end.signal == 0 && !r.end.timed_out && !r.end.still_waiting && !r.end.too_much_output;
-    for (std::size_t i = r.typed_count; i < rw.steps.size() && ended_by_itself && !r.not_read; ++i) {
-        if (rw.steps[i].what != step::kind::end_of_input) {
-            r.not_read = rw.steps[i].what;
-        }
-    }
-    if (!r.not_read && r.end.unread > 0) {
-        for (std::size_t i = r.typed_count; i-- > 0;) {
-            if (rw.steps[i].what != step::kind::end_of_input) {
-                r.not_read = rw.steps[i].what;
-                break;
-            }
-        }
-    }
-    std::size_t difference = std::string::npos;
-    const bool same_screen = same_final_screen(rw, run.screen(), &difference);
-    if (!same_screen) {
-        // Where the screens are compared as they are shown; a page's marks only by the compare.
-        const auto [at, unused] =
-            std::mismatch(r.expected.begin(), r.expected.end(), r.actual.begin(), r.actual.end());
-        r.first_difference = rw.page ? difference : static_cast<std::size_t>(at - r.expected.begin());
-    }
-    const bool terminal_kept =
-        !r.not_read && !r.output_after_input && !r.key_echoed && !r.end.settings_changed;
-    r.passed =
-        same_screen && ended_by_itself && r.end.status == rw.status && !waited_for_enter && terminal_kept;
-    if (!r.passed) {
-        add_hints(r, waited_for_enter, false);
-        add_terminal_hints(r);
-    }
+    judge(rw, r, run.screen(), waited_for_enter);
     return r;
 }
 
@@ -214,15 +145,7 @@ struct final_break_judge {
                       const sandbox::limits& limits)
         : command(std::move(program))
     {
-        // A deciding row first: a program that fails it fails anyway.
-        for (const bool exercise_only : {true, false}) {
-            for (std::size_t i = 0; i < rows.size() && !probe; ++i) {
-                if (rows[i].final_break != final_break::not_judged &&
-                    (!exercise_only || rows[i].group == group::exercise) && through_pipes(rows[i])) {
-                    probe = i;
-                }
-            }
-        }
+        probe = final_break_probe(rows);
         known = !probe;
         if (probe) {
             const std::scoped_lock hold(learned_lock);
@@ -341,12 +264,11 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     }
     if (!judge.known) {
         // The probe row failed: another row that passed, run through pipes now.
-        std::optional<pipe_row> piped;
-        for (std::size_t i = 0; i < rows.size() && !piped; ++i) {
-            if (results[i].passed && rows[i].final_break != final_break::not_judged) {
-                piped = through_pipes(rows[i]);
-            }
-        }
+        std::vector<bool> passed(results.size());
+        std::transform(results.begin(), results.end(), passed.begin(),
+                       [](const row_result& r) { return r.passed; });
+        const std::optional<std::size_t> stand_in = final_break_stand_in(rows, passed);
+        const std::optional<pipe_row> piped = stand_in ? through_pipes(rows[*stand_in]) : std::nullopt;
         if (judge.piped.valid()) {
             judge.piped.wait();
         }

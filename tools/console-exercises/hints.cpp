@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report.hpp"
+#include "signal_name.hpp"
 #include "translate.hpp"
 
 namespace console_exercises {
@@ -74,14 +75,6 @@ bool utf8_with_letters(std::string_view text)
 {
     const utf8_scan found = scan_utf8(text);
     return found.valid && found.beyond_ascii;
-}
-
-std::string signal_name(int signal)
-{
-    const char* abbreviation = ::sigabbrev_np(signal);
-    const char* description = ::strsignal(signal);
-    std::string name = abbreviation != nullptr ? std::string("SIG") + abbreviation : std::to_string(signal);
-    return description != nullptr ? name + ", " + description : name;
 }
 
 bool is_digit(const std::string& text, std::size_t at)

@@ -107,6 +107,20 @@ exercises load(const std::string& path)
     }
 }
 
+std::vector<row> rows_of(const std::string& text)
+{
+    std::vector<row> rows;
+    try {
+        const json doc = json::parse(text);
+        for (const json& r : doc.at("rows")) {
+            rows.push_back(row_of(r));
+        }
+    } catch (const json::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+    return rows;
+}
+
 void save_rows(const std::vector<row>& rows, const std::string& path)
 {
     json doc;

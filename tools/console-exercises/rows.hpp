@@ -96,6 +96,9 @@ inline const std::vector<std::string> groups = {"exercise", "turkish", "bad inpu
 // Reads the data file, or rows/rows.json (rows alone); throws std::runtime_error naming the file
 // on a fault.
 exercises load(const std::string& path);
+// The rows of a document in the form of rows/rows.json, from its text; throws std::runtime_error
+// on a fault.
+std::vector<row> rows_of(const std::string& text);
 // Writes the rows alone, as rows/rows.json holds them.
 void save_rows(const std::vector<row>& rows, const std::string& path);
 

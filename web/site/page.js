@@ -44,6 +44,19 @@ const texts = {
                      'standard output is buffered by the line, as on a terminal, and it is stopped ' +
                      'when it computes for 5 seconds without waiting for input.',
         timeLimit: (name, seconds) => `${name} computed for ${seconds} s without waiting for input: stopped.`,
+        check: (size) => (size ? `Check (downloads the compiler once, ${size} MB)` : 'Check'),
+        checking: (done, rows) => `Checking main.c: ${done} of ${rows} rows run…`,
+        checkedPassed: 'Checked: main.c passed every row that decides.',
+        checkedFailed: 'Checked: main.c failed a row that decides; the report says why.',
+        checkFailed: (what) => `The check could not run: ${what}`,
+        reportLabel: 'The check\'s report, as console-exercises check writes it',
+        notRun: {
+            random: (name) => `Not run here: row ${name}, whose numbers come from the C library's rand, ` +
+                              'which gives others in the page.',
+            control: (name) => `Not run here: row ${name}, whose lines hold control characters, which ` +
+                               'the page does not type.',
+        },
+        crashedRow: (name, what) => `Row ${name} crashed: ${what}`,
         emptyAsk: 'Replace your solution with an empty main?',
         source: 'Source',
         again: 'Run it again',
@@ -101,6 +114,19 @@ const texts = {
                      'long 64 bit), sinyal yoktur. Girdisi terminaldir, standart çıktısı bir terminalde ' +
                      'olduğu gibi satır satır tamponlanır; girdi beklemeden 5 saniye hesaplarsa durdurulur.',
         timeLimit: (name, seconds) => `${name} girdi beklemeden ${seconds} saniye hesapladı: durduruldu.`,
+        check: (size) => (size ? `Denetle (derleyici bir kez iner, ${size} MB)` : 'Denetle'),
+        checking: (done, rows) => `main.c denetleniyor: ${rows} satırdan ${done} tanesi çalıştı…`,
+        checkedPassed: 'Denetlendi: main.c karar veren her satırdan geçti.',
+        checkedFailed: 'Denetlendi: main.c karar veren bir satırda kaldı; nedenini rapor söylüyor.',
+        checkFailed: (what) => `Denetim çalıştırılamadı: ${what}`,
+        reportLabel: 'Denetimin raporu, console-exercises check\'in yazdığı gibi',
+        notRun: {
+            random: (name) => `Burada çalıştırılmadı: ${name} satırı; sayıları C kitaplığının rand'ından ` +
+                              'gelir, o da sayfada başka sayılar verir.',
+            control: (name) => `Burada çalıştırılmadı: ${name} satırı; satırlarında sayfanın yazmadığı ` +
+                               'denetim karakterleri var.',
+        },
+        crashedRow: (name, what) => `${name} satırı çöktü: ${what}`,
         emptyAsk: 'Çözümünüz boş bir main ile değiştirilsin mi?',
         source: 'Kaynak kod',
         again: 'Yeniden çalıştır',
@@ -348,6 +374,7 @@ function showEditor(name) {
     if (open && editorFor !== name) {
         showMessages('');
         compileStatus(null);
+        showReport(null);
         editorFor = null;  // what replaces the text is not a change to keep
         editor.set(solutionOf(name), say().editorLabel(name));
         editorFor = name;
@@ -387,6 +414,10 @@ function compileLabel() {
     return compilerWorker ? say().compileAgain : say().compile(Math.round(compiler.bytes / 1e6));
 }
 
+function checkLabel() {
+    return say().check(compilerWorker ? null : Math.round(compiler.bytes / 1e6));
+}
+
 function compileStatus(key, ...args) {
     compileState = key ? [key, ...args] : null;
     const line = document.getElementById('compile-status');
@@ -424,6 +455,7 @@ function compileSource(source) {
             } else if (data.loaded) {
                 compileStatus('compiling');
                 document.getElementById('compile').textContent = compileLabel();
+                document.getElementById('check').textContent = checkLabel();
             } else if (data.failed) {
                 reject(new Error(data.failed));
             } else {
@@ -438,15 +470,14 @@ function compileSource(source) {
     });
 }
 
-async function compileHere() {
-    const button = document.getElementById('compile');
+// Compiles the editor's main.c: its program's WebAssembly module, or null where it did not
+// compile (the page says why).
+async function compileCurrent() {
     if (typeof WebAssembly.Suspending !== 'function' || typeof WebAssembly.promising !== 'function') {
         compileStatus('noPromises');
-        return;
+        return null;
     }
     keepForOffline();
-    button.disabled = true;
-    const exercise = editorFor;
     showMessages('');
     compileStatus(compilerWorker ? 'compiling' : 'loadingCompiler');
     if (!compilerWorker) {
@@ -457,24 +488,117 @@ async function compileHere() {
         showMessages(result.messages);
         if (!result.wasm) {
             compileStatus('notCompiled', result.status);
-            return;
+            return null;
         }
-        compileStatus('compiled');
-        const module = await WebAssembly.compile(result.wasm);
-        // Not if the learner has gone to another exercise, or back to the list, meanwhile.
-        if (current && current.name === exercise && !document.getElementById('runner').hidden) {
-            runOwn(exercise, module);
-        }
+        return await WebAssembly.compile(result.wasm);
     } catch (e) {
         compilerWorker.terminate();
         compilerWorker = null;
         compileStatus('compilerFailed', e.message);
+        return null;
+    }
+}
+
+// The buttons of the editor that compile, off while a compile or a check is under way.
+function busy(on) {
+    for (const id of ['compile', 'check']) {
+        document.getElementById(id).disabled = on;
+    }
+    document.getElementById('compile').textContent = compileLabel();
+    document.getElementById('check').textContent = checkLabel();
+}
+
+// Whether the learner is still at `exercise`'s program, not gone to another or back to the list.
+function stillAt(exercise) {
+    return current && current.name === exercise && editorFor === exercise &&
+           !document.getElementById('runner').hidden;
+}
+
+async function compileHere() {
+    const exercise = editorFor;
+    busy(true);
+    try {
+        const module = await compileCurrent();
+        if (module) {
+            compileStatus('compiled');
+            if (stillAt(exercise)) {
+                runOwn(exercise, module);
+            }
+        }
     } finally {
-        button.disabled = false;
-        button.textContent = compileLabel();
+        busy(false);
     }
 }
 document.getElementById('compile').addEventListener('click', compileHere);
+
+// "Check": main.c compiled, then checked against the exercise's rows as console-exercises check
+// checks it (check.js, loaded on the first check), and its report shown as the command writes it.
+let checker = null;
+let reportShown = null;  // what the report says: the check's answer, for the language's notes
+let lastCheck = null;    // the last check's answer, for the browser tests
+
+function loadChecker() {
+    if (!checker) {
+        checker = new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = 'check.js';
+            script.onload = () => resolve(pageCheck);
+            script.onerror = () => reject(new Error('cannot load check.js'));
+            document.head.appendChild(script);
+        });
+        checker.catch(() => {
+            checker = null;
+        });
+    }
+    return checker;
+}
+
+function showReport(answer) {
+    reportShown = answer;
+    const report = document.getElementById('check-report');
+    const notes = document.getElementById('check-notes');
+    report.hidden = !answer;
+    notes.hidden = !answer;
+    report.textContent = answer ? answer.text : '';
+    report.setAttribute('aria-label', say().reportLabel);
+    notes.replaceChildren(...(answer ? [
+        ...answer.skipped.map((s) => say().notRun[s.why](s.name)),
+        ...answer.crashes.map((c) => say().crashedRow(c.name, c.what)),
+    ] : []).map((text) => {
+        const item = document.createElement('li');
+        item.textContent = text;
+        return item;
+    }));
+    notes.hidden = notes.children.length === 0;
+}
+
+async function checkHere() {
+    const exercise = editorFor;
+    showReport(null);
+    busy(true);
+    try {
+        const [module, check] = await Promise.all([compileCurrent(), loadChecker().catch((e) => e)]);
+        if (!module || !stillAt(exercise)) {
+            return;
+        }
+        if (check instanceof Error) {
+            compileStatus('checkFailed', check.message);
+            return;
+        }
+        const answer = await check.check(module, exercise, language,
+                                         (done, rows) => compileStatus('checking', done, rows));
+        lastCheck = answer;
+        if (editorFor === exercise) {
+            compileStatus(answer.report.passed ? 'checkedPassed' : 'checkedFailed');
+            showReport(answer);
+        }
+    } catch (e) {
+        compileStatus('checkFailed', String(e && e.message || e));
+    } finally {
+        busy(false);
+    }
+}
+document.getElementById('check').addEventListener('click', checkHere);
 
 // A run of the learner's compiled program: a fresh worker (run.js) on the page's terminal, ended
 // (the worker terminated) by Ctrl-C, Stop, another run, or computing too long without a read.
@@ -698,6 +822,10 @@ function translate() {
         editor.view.contentDOM.setAttribute('aria-label', say().editorLabel(editorFor));
     }
     document.getElementById('compile').textContent = compileLabel();
+    document.getElementById('check').textContent = checkLabel();
+    if (reportShown) {
+        showReport(reportShown);
+    }
     if (compileState) {
         compileStatus(...compileState);
     }
@@ -824,6 +952,7 @@ window.site = {
     solution: () => editor && editor.text,
     editor: () => editor,
     timeLimit,
+    lastCheck: () => lastCheck,
     get runs() {
         return runs;
     },

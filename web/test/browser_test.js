@@ -543,6 +543,66 @@ function commandVerdicts(command, program, file) {
     return verdicts;
 }
 
+// "Check", until the check has ended: what the page then says, its report's text, and its answer
+// (the report as `check --json` writes it, the rows it did not run, the rows that crashed).
+async function checkInPage(page) {
+    const began = Date.now();
+    await page.evaluate(() => {
+        window.checkBefore = site.lastCheck();
+    });
+    await page.click('#check');
+    await page.waitForFunction(() => !document.getElementById('check').disabled, {timeout: compile_limit});
+    const result = await page.evaluate(() => ({
+        status: document.getElementById('compile-status').textContent,
+        messages: document.getElementById('compile-messages').textContent,
+        text: document.getElementById('check-report').hidden ? null : document.getElementById('check-report').textContent,
+        answer: site.lastCheck() === window.checkBefore ? null : site.lastCheck(),
+    }));
+    return {...result, milliseconds: Date.now() - began};
+}
+
+// What `console-exercises check` says of `file` (in Turkish with `turkish`): its report as text,
+// or with --json.
+function commandRun(command, program, file, turkish, json) {
+    const env = turkish ? {...process.env, LANGUAGE: 'tr', LC_ALL: 'C.UTF-8'} : {...process.env, NO_COLOR: '1'};
+    return childProcess.spawnSync(command, ['check', program, file, ...(json ? ['--json'] : [])],
+                                  {encoding: 'utf8', timeout: 120000, env});
+}
+
+function commandText(command, program, file, turkish = false) {
+    return commandRun(command, program, file, turkish, false).stdout;
+}
+
+function commandReport(command, program, file, turkish = false) {
+    const run = commandRun(command, program, file, turkish, true);
+    try {
+        return JSON.parse(run.stdout);
+    } catch {
+        throw new Error(`console-exercises check ${program} ${file} --json says\n${indent(run.stdout + run.stderr)}`);
+    }
+}
+
+// Where the page's report of a check differs from the command's, row by row: the verdict, the
+// hints, the screens and where they first differ.
+function reportDifferences(file, pageReport, commandReport) {
+    const problems = [];
+    const fields = ['group', 'passed', 'decides', 'hints', 'typed', 'expected', 'actual', 'first_difference'];
+    for (const row of pageReport.rows) {
+        const theirs = commandReport.rows.find((r) => r.name === row.name);
+        if (!theirs) {
+            problems.push(`${file}: the page has a row ${row.name} that the command has not`);
+            continue;
+        }
+        for (const field of fields) {
+            if (JSON.stringify(row[field]) !== JSON.stringify(theirs[field])) {
+                problems.push(`${file}, row ${row.name}, ${field}: ${JSON.stringify(row[field])} in the page, ` +
+                              `${JSON.stringify(theirs[field])} by the command`);
+            }
+        }
+    }
+    return problems;
+}
+
 // The page's own cases, each in a fresh page: each returns null, or what went wrong.
 const pageCases = {
     // At 1280×800 the choice brings the terminal and its status into view, and "Run it again" is
@@ -1251,6 +1311,121 @@ Object.assign(pageCases, {
         }
     },
 
+    // "Check": the right solutions pass every deciding row, and the page says so; the wrong ones
+    // fail, and every row the page runs has the verdict, the hints and the screens that
+    // `console-exercises check --json` gives for the same file, in English and in Turkish. Only
+    // random-largest's rows and lines with control characters are not run, and the page says which.
+    async own_check(env) {
+        const problems = [];
+        const cases = [['word-initials', 'word-initials.c', true], ['text-length', 'text-length.c', true],
+                       ['student-records', 'student-records.c', true], ['text-length', 'text-length-bytes.c', false],
+                       ['word-initials', 'word-initials-echo.c', false], ['word-initials', 'word-initials-break.c', false]];
+        for (const languages of [null, ['tr-TR', 'tr']]) {
+            const {page, close} = await freshPage(env, {languages});
+            try {
+                // In Turkish the wrong ones alone: the verdicts are the same, the hints' words not.
+                for (const [program, file, right] of cases.filter(([, , r]) => !languages || !r)) {
+                    const source = path.join(solutions, file);
+                    await typeSolution(page, program, fs.readFileSync(source, 'utf8'));
+                    const checked = await checkInPage(page);
+                    if (!checked.answer) {
+                        problems.push(`${file}: no report, the page says ${checked.status}\n${indent(checked.messages)}`);
+                        continue;
+                    }
+                    console.log(`    ${file}${languages ? ' (Turkish)' : ''}: checked in ${checked.milliseconds} ms`);
+                    const {report, skipped} = checked.answer;
+                    const deciding = report.rows.filter((r) => r.decides);
+                    if (right && (!report.passed || deciding.some((r) => !r.passed) || !checked.status.includes('passed'))) {
+                        problems.push(`${file} does not pass in the page: ${checked.status}\n${indent(checked.text)}`);
+                    }
+                    const theirs = commandReport(env.command, program, source, languages !== null);
+                    if (!right && (report.rows.every((r) => r.passed) || report.passed !== theirs.passed ||
+                                   (!languages && checked.status.includes('passed every') !== theirs.passed))) {
+                        problems.push(`${file}: every row passes in the page, or it says ${checked.status} ` +
+                                      `where the command has it ${theirs.passed ? 'passed' : 'failed'}`);
+                    }
+                    problems.push(...reportDifferences(file, report, theirs));
+                    const run = report.rows.length + skipped.length;
+                    if (run !== theirs.rows.length || skipped.length !== 0) {
+                        problems.push(`${file}: the page ran ${report.rows.length} rows and skipped ${skipped.length}, ` +
+                                      `the command ran ${theirs.rows.length}`);
+                    }
+                    // The report as the command writes it, but for its first line, which names the
+                    // file checked: a line a row, the screens of a failed one, the hints, the counts.
+                    const text = commandText(env.command, program, source, languages !== null);
+                    if (checked.text.replace(/^.*\n/, '') !== text.replace(/^.*\n/, '')) {
+                        problems.push(`${file}: the page's report\n${indent(checked.text)}\nthe command's\n${indent(text)}`);
+                    }
+                    for (const [group, count] of Object.entries(theirs.groups)) {
+                        const line = languages ? `${group}: ${count.rows} satırdan ${count.passed} geçti`
+                            : `${group}: ${count.passed} of ${count.rows} passed`;
+                        if (!checked.text.includes(line)) {
+                            problems.push(`${file}: the report lacks "${line}"\n${indent(checked.text)}`);
+                        }
+                    }
+                    for (const row of theirs.rows.filter((r) => !r.passed)) {
+                        for (const hint of row.hints) {
+                            if (!checked.text.includes(hint)) {
+                                problems.push(`${file}: the report lacks the hint "${hint}"`);
+                            }
+                        }
+                    }
+                }
+            } finally {
+                await close();
+            }
+        }
+
+        // random-largest: its rows are said as not run here.
+        const {page, close} = await freshPage(env);
+        try {
+            await typeSolution(page, 'random-largest', '#include <stdio.h>\n\nint main(void)\n{\n    return 0;\n}\n');
+            const checked = await checkInPage(page);
+            const notes = await page.$eval('#check-notes', (e) => (e.hidden ? '' : e.textContent));
+            const rows = env.rows.filter((r) => r.program === 'random-largest');
+            if (!checked.answer || checked.answer.skipped.length !== rows.length || !notes.includes('rand')) {
+                problems.push(`random-largest: the page says ${checked.status}, notes ${notes}`);
+            }
+        } finally {
+            await close();
+        }
+        return problems.length === 0 ? null : problems.join('\n');
+    },
+
+    // A check of a program that never ends ends within the check's time limit, every row failed as
+    // the command fails it; a compile error shows as it does for "Compile here", without a report.
+    async own_check_limits(env) {
+        const {page, close} = await freshPage(env);
+        const errors = env.errors.length;
+        try {
+            await typeSolution(page, 'text-length', 'int main(void)\n{\n    return x;\n}\n');
+            let checked = await checkInPage(page);
+            if (checked.answer || checked.text !== null || !checked.messages.includes("use of undeclared identifier 'x'") ||
+                !checked.status.includes('did not compile')) {
+                return `a compile error, checked: ${checked.status}\n${indent(checked.messages)}`;
+            }
+            await typeSolution(page, 'text-length', '#include <stdio.h>\n\nint main(void)\n{\n    printf("Enter a text:");\n' +
+                                                    '    for (;;)\n        ;\n}\n');
+            checked = await checkInPage(page);
+            const limit = 10000;  // the command's, for all the rows at once
+            if (!checked.answer || checked.milliseconds > limit + 8000) {
+                return `an endless loop checked in ${checked.milliseconds} ms: ${checked.status}`;
+            }
+            const hint = 'it did not end within the time limit, and was stopped';
+            const unstopped = checked.answer.report.rows.filter((r) => r.passed || !r.timed_out || !r.hints.includes(hint));
+            return unstopped.length === 0 ? null
+                : `an endless loop: rows ${unstopped.map((r) => r.name).join(', ')} not stopped by the limit\n${indent(checked.text)}`;
+        } finally {
+            await close();
+            // Firefox reports each worker ended in the midst of its WebAssembly as this uncaught
+            // exception of the page's (as for Stop, below), as late as the page's end.
+            if (env.firefox) {
+                env.errors.splice(errors, Infinity,
+                                  ...env.errors.slice(errors).filter((e) => e !== 'uncaught exception: undefined'));
+            }
+        }
+    },
+
     // A compile error shows the compiler's message, its place a link to the line in the editor;
     // an endless loop ends with Stop, and by the time limit; Ctrl-C stops a read.
     async own_errors_and_stops(env) {
@@ -1349,9 +1524,9 @@ Object.assign(pageCases, {
 });
 
 // The page's accessibility as axe-core judges it by WCAG 2.1 AA and the 2.2 size of targets, in
-// the list, with a program running and after its end, with the editor open, a compile error and a
-// compiled program running, and the README pages, in both languages at a desktop's width and a
-// phone's.
+// the list, with a program running and after its end, with the editor open, a compile error, a
+// compiled program running and a check's report, and the README pages, in both languages at a
+// desktop's width and a phone's.
 async function accessibility(env) {
     const axe = fs.readFileSync(path.join(options.modules, 'axe-core/axe.min.js'), 'utf8');
     const problems = [];
@@ -1398,6 +1573,10 @@ async function accessibility(env) {
                 await compileInPage(page);
                 await settle(page, 0);
                 await judge('a compiled program running');
+                await page.click('#check');
+                await page.waitForFunction(() => !document.getElementById('check').disabled && site.lastCheck(),
+                                           {timeout: compile_limit});
+                await judge('a check\'s report');
                 await page.goto(`${env.url}about/README.${languages[1]}.html`);
                 await page.evaluate(axe);
                 await judge('the pages\' README');

@@ -1,8 +1,10 @@
 // What "Compile here" costs a learner: the time from the press to the compiled program's first
 // prompt (the first time it waits for a line), cold (a new profile: the compiler fetched from a
 // server on this machine, compiled and started) and warm (the same page's next compile), in
-// headless Chromium or Firefox ESR, for a solution of text-length. Prints the median and the
-// range of each; a measurement, not a test.
+// headless Chromium or Firefox ESR, for a solution of text-length; then "Check" of the same
+// solution, from the press to the report (its 7 rows, the compile warm), the first check of the
+// page (the judge's module fetched and started) and the next. Prints the median and the range of
+// each; a measurement, not a test.
 //
 // usage: node compile_bench.js --site DIR --modules DIR (--chromium PATH | --firefox PATH) [--runs N]
 'use strict';
@@ -56,6 +58,16 @@ async function compileToPrompt(page) {
     return Date.now() - began;
 }
 
+// "Check" pressed, to its report: milliseconds.
+async function checkToReport(page) {
+    const before = await page.evaluate(() => site.lastCheck());
+    const began = Date.now();
+    await page.click('#check');
+    await page.waitForFunction((last) => site.lastCheck() !== last && !document.getElementById('check').disabled,
+                               {timeout: 180000, polling: 5}, before);
+    return Date.now() - began;
+}
+
 function summary(list) {
     const sorted = [...list].sort((a, b) => a - b);
     return `${sorted[Math.floor(sorted.length / 2)]} ms (${sorted[0]} to ${sorted[sorted.length - 1]})`;
@@ -71,6 +83,8 @@ async function main() {
     const version = await browser.version();
     const cold = [];
     const warm = [];
+    const firstCheck = [];
+    const nextCheck = [];
     try {
         for (let run = 0; run < Number(options.runs); run++) {
             const context = await browser.createBrowserContext();
@@ -85,6 +99,8 @@ async function main() {
             }, source);
             cold.push(await compileToPrompt(page));
             warm.push(await compileToPrompt(page));
+            firstCheck.push(await checkToReport(page));
+            nextCheck.push(await checkToReport(page));
             await context.close();
         }
     } finally {
@@ -92,7 +108,7 @@ async function main() {
         server.close();
         fs.rmSync(profile, {recursive: true, force: true});
     }
-    console.log(`| ${version} | ${summary(cold)} | ${summary(warm)} |`);
+    console.log(`| ${version} | ${summary(cold)} | ${summary(warm)} | ${summary(firstCheck)} | ${summary(nextCheck)} |`);
 }
 
 main().catch((e) => {

@@ -1,0 +1,157 @@
+// The web page's judge of a check: the page runs each row of an exercise against the learner's
+// program compiled there and hands in what it observed; this judges the rows as the command does
+// (verdict.cpp, with the command's hints) and writes its report (report.cpp), as text and as
+// `check --json` writes it. Built to WebAssembly, with Embind; the page loads it for a check.
+#include <emscripten/bind.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report.hpp"
+#include "screens.hpp"
+#include "translate.hpp"
+#include "translate_page.hpp"
+#include "verdict.hpp"
+
+namespace console_exercises {
+namespace {
+
+using json = nlohmann::json;
+
+// The page hands bytes over as a string of the characters U+0000 to U+00FF, one a byte (JSON
+// holds no bytes that are not UTF-8, and a program may write such).
+std::string bytes_of(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xC2 && c <= 0xC3 && i + 1 < text.size()) {
+            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// What the page observed of one row's run.
+struct observed {
+    row_result result;
+    std::string screen;
+    bool waited_for_enter = false;
+    std::optional<char> last;  // the program's own last byte on standard output; none for no output
+};
+
+observed observation(const row& rw, const json& o)
+{
+    observed seen{result_for(rw), bytes_of(o.at("screen").get<std::string>())};
+    row_result& r = seen.result;
+    r.typed_count = o.at("typed_count").get<std::size_t>();
+    r.end.status = o.at("status").get<int>();
+    r.end.signal = o.value("signal", 0);
+    r.end.timed_out = o.value("timed_out", false);
+    r.end.still_waiting = o.value("still_waiting", false);
+    r.end.too_much_output = o.value("too_much_output", false);
+    r.end.settings_changed = o.value("settings_changed", false);
+    r.end.unread = o.value("unread", std::size_t{0});
+    r.output_after_input = o.value("output_after_input", false);
+    r.key_echoed = o.value("key_echoed", false);
+    seen.waited_for_enter = o.value("waited_for_enter", false);
+    if (o.contains("last") && o.at("last").is_number()) {
+        seen.last = static_cast<char>(o.at("last").get<int>());
+    }
+    return seen;
+}
+
+// The row whose run judges every row's final line break, as the command chooses it.
+std::optional<std::size_t> final_break_row(const std::vector<row>& rows, const std::vector<observed>& runs)
+{
+    const std::optional<std::size_t> probe = final_break_probe(rows);
+    if (!probe || runs[*probe].result.passed) {
+        return probe;
+    }
+    std::vector<bool> passed(runs.size());
+    std::transform(runs.begin(), runs.end(), passed.begin(),
+                   [](const observed& run) { return run.result.passed; });
+    return final_break_stand_in(rows, passed);
+}
+
+void language(const std::string& catalogue)
+{
+    std::map<std::string, std::string> messages;
+    if (!catalogue.empty()) {
+        messages = json::parse(catalogue).get<std::map<std::string, std::string>>();
+    }
+    use_catalogue(std::move(messages));
+}
+
+bool step_shown(const std::string& before, const std::string& screen, bool page)
+{
+    return shows(step{step::kind::line, "", before}, screen, page);
+}
+
+bool step_short(const std::string& before, const std::string& screen, bool page)
+{
+    return shows_too_little(step{step::kind::line, "", before}, screen, page);
+}
+
+// Judges the rows (as the data file holds them, {"rows": [...]}) by what the page observed of
+// each, in the same order; `file`, the limit and the rows at a time head the text, as the
+// command heads its own. Returns
+// {"text": the report as the command writes it, "report": the report as `check --json` writes it}.
+std::string judge_check(const std::string& rows_text, const std::string& observed_text,
+                        const std::string& file, double limit_seconds, unsigned at_a_time)
+{
+    const std::vector<row> rows = rows_of(rows_text);
+    const json seen = json::parse(observed_text);
+    std::vector<observed> runs;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        runs.push_back(observation(rows[i], seen.at(i)));
+        judge(rows[i], runs.back().result, runs.back().screen, runs.back().waited_for_enter);
+    }
+    if (const auto probe = final_break_row(rows, runs)) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!final_break_kept(rows[i].final_break, runs[*probe].last)) {
+                runs[i].result.passed = false;
+                runs[i].result.hints.push_back(final_break_hint(rows[i].final_break));
+            }
+        }
+    }
+    std::vector<row_result> results;
+    std::size_t width = 0;
+    for (const observed& run : runs) {
+        results.push_back(run.result);
+        width = std::max(width, run.result.group.size());
+    }
+    const std::string program = rows.empty() ? std::string() : rows.front().program;
+    std::ostringstream text;
+    text << filled(translated("Checking {1} as {2}, {3} rows, {4} at a time, within {5} s"),
+                   {file, program, std::to_string(rows.size()), std::to_string(at_a_time),
+                    std::to_string(static_cast<long>(limit_seconds))})
+         << translated(" for all of them") << "\n";
+    for (const row_result& r : results) {
+        write_row(text, r, width, false);
+    }
+    write_counts(text, results);
+    std::ostringstream report;
+    write_json(report, program, results, false);
+    const json answer = {{"text", text.str()}, {"report", json::parse(report.str())}};
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+}  // namespace console_exercises
+
+EMSCRIPTEN_BINDINGS(page_judge)
+{
+    emscripten::function("language", &console_exercises::language);
+    emscripten::function("shows", &console_exercises::step_shown);
+    emscripten::function("showsTooLittle", &console_exercises::step_short);
+    emscripten::function("check", &console_exercises::judge_check);
+}
