@@ -72,6 +72,8 @@ TEST(ClassReport, TotalsAndResultsCountOnlyDecidingRows)
     EXPECT_FALSE(class_report::all_passed(r));
     r.learners.resize(1);
     EXPECT_TRUE(class_report::all_passed(r));
+    EXPECT_EQ(class_report::summary(r), "1 of 1 passed (deciding: the 2 rows of exercise)")
+        << "no count of the outcomes nobody had";
     r.learners[0].problem = "not handed in";
     EXPECT_FALSE(class_report::all_passed(r)) << "a learner whose program did not run";
 }
@@ -98,6 +100,16 @@ TEST(ClassReport, MarkdownLeadsWithTheResultAndNotesWhatDecided)
     EXPECT_NE(md.find("Not checked:\n\n- burak.zip: an archive"), std::string::npos) << md;
 }
 
+TEST(ClassReport, AProblemThatIsItsOwnDetailIsSaidOnce)
+{
+    class_report::report r = small_class();
+    r.learners[2].problem = r.learners[2].problem_detail = "the folder holds 2 source files";
+    const std::string md = class_report::markdown(r);
+    EXPECT_NE(md.find("| 0/2 | the folder holds 2 source files |\n"), std::string::npos) << md;
+    const std::string page = class_report::html(r);
+    EXPECT_EQ(count(page, "holds 2 source files"), 1) << page;
+}
+
 TEST(ClassReport, HtmlIsOnePageWithEachDifferenceBehindAClick)
 {
     class_report::report r = small_class();
@@ -119,6 +131,9 @@ TEST(ClassReport, HtmlIsOnePageWithEachDifferenceBehindAClick)
     // The result first; the row that does not decide neutral, whatever its verdict.
     EXPECT_NE(page.find("<tr><td class=\"outcome-stopped\" data-key=\"0\">stopped</td>"), std::string::npos);
     EXPECT_EQ(count(page, "<td class=\"neutral\">"), 3) << page;
+    EXPECT_NE(page.find("<tfoot><tr><td></td><th>Passed (of 4)</th><td>2</td><td>1</td><td>2</td>"),
+              std::string::npos)
+        << page;
     EXPECT_NE(page.find("position: sticky"), std::string::npos);
     EXPECT_NE(page.find("<li><code>burak.zip</code>: an archive"), std::string::npos);
     // Nothing from the network: no scripts, style sheets, images or links to fetch.
