@@ -101,8 +101,10 @@ bool shows_too_little(pty_run& run, const step& s, bool page)
            compare(without_final(s.before, true), without_final(screen, true), page) != match::same;
 }
 
+// Runs the row on a terminal. With `error_output`, the program's standard error is kept apart from
+// the screen and stored there, and the result is only the run's, without hints.
 row_result check_row(const std::vector<std::string>& command, const row& rw, const sandbox::limits& limits,
-                     std::chrono::steady_clock::time_point deadline)
+                     std::chrono::steady_clock::time_point deadline, std::string* error_output = nullptr)
 {
     row_result r{rw.program, rw.name, std::string(group_name(rw.group)), rw.tries};
     r.expected = shown_screen(rw.screen);
@@ -112,7 +114,7 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
     // A row that starts late, behind rows of a program that hangs or on a busy machine, still
     // gets a part of the limit of its own.
     const auto least = std::chrono::steady_clock::now() + limits.wall / 5;
-    pty_run run(command, limits, std::max(deadline, least));
+    pty_run run(command, limits, std::max(deadline, least), error_output != nullptr);
     for (const step& s : rw.steps) {
         // A line (and the end of input) once the screen shows what comes before it, or once the
         // program waits for input with something else on the screen; a key once the program waits
@@ -158,6 +160,10 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
     }
     r.end = run.finish(waiting_limit);
     r.actual = shown_screen(run.screen());
+    if (error_output != nullptr) {
+        *error_output = run.error_output();
+        return r;
+    }
     // Every line and key of the row is read: one the program never waited for was either never
     // typed, or is still in the terminal's input queue.
     const bool ended_by_itself =
@@ -192,6 +198,27 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
         add_terminal_hints(r);
     }
     return r;
+}
+
+// A failed row once more with standard error apart from the screen, where the program ended by
+// itself (else its hint is another, and the run would cost the time limit again): whether it
+// wrote there what the row shows. Only for a hint; a run that cannot be made gives none. Whether
+// it gave the hint.
+bool explain_error_output(const std::vector<std::string>& command, const row& rw,
+                          const sandbox::limits& limits, std::chrono::steady_clock::time_point deadline,
+                          row_result& r)
+{
+    const ending& e = r.end;
+    if (r.passed || e.signal != 0 || e.timed_out || e.still_waiting || e.too_much_output) {
+        return false;
+    }
+    std::string error;
+    try {
+        check_row(command, rw, limits, deadline, &error);
+    } catch (const std::exception&) {
+        return false;  // the row's result stands as it is
+    }
+    return add_error_output_hint(r, error);
 }
 
 // The program's own last byte, which judges every row's final line break: from a run through
@@ -311,7 +338,14 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     // that judgement is known.
     const auto report_done = [&] {
         for (; reported < rows.size() && done[reported] && judge.known && !failure; ++reported) {
-            judge.apply(rows[reported], results[reported]);
+            row_result& r = results[reported];
+            const bool passed = r.passed;
+            judge.apply(rows[reported], r);
+            // The final line break was judged on standard output alone: where the last of the
+            // screen went to standard error, that hint is beside the point.
+            if (passed && !r.passed && explain_error_output(command, rows[reported], limits, deadline, r)) {
+                r.hints.erase(r.hints.end() - 2);
+            }
             if (finished) {
                 finished(results[reported]);
             }
@@ -328,6 +362,7 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
             failure = failure ? failure : std::current_exception();
             return;
         }
+        explain_error_output(command, rows[i], limits, deadline, r);
         const std::scoped_lock hold(lock);
         results[i] = std::move(r);
         done[i] = true;

@@ -203,6 +203,76 @@ void screen_hints(row_result& r, bool final_break_optional)
     }
 }
 
+// `text` without the console library's diagnostic form, "PROGRAM: message" to the end of its
+// line (where a program of its own wrote it, it may follow a prompt on the line), each replaced
+// by a line break so that no text runs into the next.
+std::string without_diagnostics(std::string_view text, std::string_view program)
+{
+    const std::string mark = std::string(program) + ": ";
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view line = text.substr(at, end - at);
+        const std::size_t diagnostic = line.find(mark);
+        out += diagnostic == std::string_view::npos ? line : std::string(line.substr(0, diagnostic)) + "\n";
+        at = end;
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \n") - first + 1);
+}
+
+// The pieces of `error` that `screen` holds too, each once, in their order: from each place on,
+// the longest that the screen holds, where it is a whole line of `error` or at least a few
+// characters long (a letter or a digit may be on the screen by chance).
+std::vector<std::string_view> shared_pieces(std::string_view error, std::string_view screen)
+{
+    constexpr std::size_t few = 3;
+    // What a learner's program wrote beyond this is not looked into.
+    constexpr std::size_t most = 4096;
+    error = error.substr(0, most);
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0; at < error.size();) {
+        std::size_t length = 0;
+        while (at + length < error.size() &&
+               screen.find(error.substr(at, length + 1)) != std::string_view::npos) {
+            ++length;
+        }
+        const std::string_view piece = trimmed(error.substr(at, length));
+        const bool line_starts = at == 0 || error[at - 1] == '\n';
+        const std::size_t after = error.find_first_not_of(' ', at + length);
+        const bool line_ends = after == std::string_view::npos || error[after] == '\n';
+        if (!piece.empty() && (piece.size() >= few || (line_starts && line_ends)) &&
+            std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) {
+            pieces.push_back(piece);
+        }
+        at += std::max<std::size_t>(length, 1);
+    }
+    return pieces;
+}
+
+// A piece of text short enough to stand in a hint.
+std::string shortened(std::string_view text)
+{
+    constexpr std::size_t longest = 40;
+    if (text.size() <= longest) {
+        return shown(text, false);
+    }
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;  // not within a letter of UTF-8
+    }
+    return shown(text.substr(0, cut), false) + "...";
+}
+
 }  // namespace
 
 void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional)
@@ -265,6 +335,28 @@ void add_terminal_hints(row_result& r)
             translated("it left the terminal's settings changed: put back the ones it found (tcsetattr) "
                        "after the key wait"));
     }
+}
+
+bool add_error_output_hint(row_result& r, std::string_view error_output)
+{
+    const std::string error = without_diagnostics(error_output, r.program);
+    const std::string screen = without_diagnostics(r.expected, r.program);
+    const std::vector<std::string_view> pieces = shared_pieces(error, screen);
+    if (pieces.empty()) {
+        return false;
+    }
+    // The first few name the fault well enough.
+    constexpr std::size_t named = 3;
+    std::string texts;
+    for (std::size_t i = 0; i < pieces.size() && i < named; ++i) {
+        texts += (i == 0 ? "\"" : ", \"") + shortened(pieces[i]) + "\"";
+    }
+    r.hints.push_back(
+        filled(translated("it wrote on standard error what the exercise writes on standard output "
+                          "({1}): write it with printf, puts or cout, not fprintf(stderr, ...) "
+                          "or cerr"),
+               {texts + (pieces.size() > named ? ", ..." : "")}));
+    return true;
 }
 
 void add_sanitizer_hint(row_result& r, const row_result& rerun)

@@ -54,4 +54,40 @@ TEST(Hints, EachFaultOfTheRunHasItsHint)
     EXPECT_TRUE(hints_of(nullptr).empty());
 }
 
+// Text on standard error is named where the row's screen holds it as the exercise's own output;
+// the console library's diagnostics belong there, and what the screen does not hold, or holds
+// only by chance, is no such fault.
+TEST(Hints, TextOfTheScreenOnStandardErrorIsNamed)
+{
+    struct error_case {
+        const char* name;
+        const char* error;
+        const char* named;  // the texts the hint names, or null for no hint
+    };
+    const std::vector<error_case> cases = {
+        {"a prompt", "Enter a number:", "(\"Enter a number:\")"},
+        {"a prompt each time, then the result", "Enter a number:Enter a number:Sum:5\n",
+         "(\"Enter a number:\", \"Sum:5\")"},
+        {"the library's diagnostic", "sum: not a number: \"abc\"\n", nullptr},
+        {"a diagnostic of its own after a prompt", "Enter a number:sum: not a number: \"abc\"\n",
+         "(\"Enter a number:\")"},
+        {"text the screen does not hold", "debugging: i = 3\n", nullptr},
+        {"a letter the screen holds by chance", "xSx\n", nullptr},
+        {"a number alone on its line", "5\n", "(\"5\")"},
+        {"nothing", "", nullptr},
+    };
+    for (const error_case& c : cases) {
+        row_result r;
+        r.program = "sum";
+        r.expected = "Enter a number:2\nEnter a number:3\nSum:5\nsum: not a number: \"abc\"\nEnter a number:";
+        const bool given = console_exercises::add_error_output_hint(r, c.error);
+        ASSERT_EQ(given, c.named != nullptr) << c.name;
+        ASSERT_EQ(r.hints.size(), given ? 1U : 0U) << c.name;
+        if (given) {
+            EXPECT_NE(r.hints.front().find(c.named), std::string::npos) << c.name << ": " << r.hints.front();
+            EXPECT_NE(r.hints.front().find("printf, puts or cout"), std::string::npos) << c.name;
+        }
+    }
+}
+
 }  // namespace
