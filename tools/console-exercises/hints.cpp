@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report.hpp"
+#include "screens.hpp"
 #include "translate.hpp"
 
 namespace console_exercises {
@@ -146,23 +147,31 @@ std::size_t one_line_more(const std::vector<std::string>& longer, const std::vec
                : 0;
 }
 
-// A whole line too many or missing, named with its text.
+// A whole line too many or missing, named with its text. The screens are compared without the
+// line break at their very end, which is the program's own last byte to judge, not the screen's:
+// one more at the end of a screen is an empty line.
 void line_hint(row_result& r, const std::string& want, const std::string& got)
 {
-    const std::vector<std::string> wanted = lines_of(want);
-    const std::vector<std::string> actual = lines_of(got);
+    const std::vector<std::string> wanted = lines_of(final_screen(want));
+    const std::vector<std::string> actual = lines_of(final_screen(got));
     if (const std::size_t extra = one_line_more(actual, wanted); extra != 0) {
-        r.hints.push_back(filled(translated("a line too many, line {1}: \"{2}\""),
-                                 {std::to_string(extra), shown(actual[extra - 1], false)}));
+        const std::string& line = actual[extra - 1];
+        r.hints.push_back(
+            line.empty() ? filled(translated("an empty line too many, line {1}"), {std::to_string(extra)})
+                         : filled(translated("a line too many, line {1}: \"{2}\""),
+                                  {std::to_string(extra), shown(line, false)}));
     } else if (const std::size_t missing = one_line_more(wanted, actual); missing != 0) {
-        r.hints.push_back(filled(translated("a line missing, line {1}: \"{2}\""),
-                                 {std::to_string(missing), shown(wanted[missing - 1], false)}));
+        const std::string& line = wanted[missing - 1];
+        r.hints.push_back(
+            line.empty() ? filled(translated("an empty line missing, line {1}"), {std::to_string(missing)})
+                         : filled(translated("a line missing, line {1}: \"{2}\""),
+                                  {std::to_string(missing), shown(line, false)}));
     }
 }
 
 // The hints that explain the difference between the screens, where a common fault does: a blank
 // or a line break inserted or left out where they first differ.
-void screen_hints(row_result& r, bool final_break_optional)
+void screen_hints(row_result& r, bool final_break_optional, bool echo_on_screen)
 {
     const std::string& want = r.expected;
     // Where the last line break is the terminal's, its lack is no fault.
@@ -174,17 +183,13 @@ void screen_hints(row_result& r, bool final_break_optional)
         r.hints.emplace_back(translated("a blank missing where the screens first differ"));
     } else if (gets(' ') && !wants(' ') && agrees_on(want, i, got, i + 1)) {
         r.hints.emplace_back(translated("a blank too many where the screens first differ"));
-    } else if (wants('\n') && i + 1 == want.size() && i == got.size()) {
-        r.hints.emplace_back(translated("no line break at the end: end the last line with \\n"));
-    } else if (gets('\n') && i + 1 == got.size() && i == want.size()) {
-        r.hints.emplace_back(translated("one line break too many at the end"));
     } else if (wants('\n') && i < got.size() && !gets('\n') && agrees_on(want, i + 1, got, i)) {
         // Where the program's screen ends here, the line break is no fault of its own: it may
         // begin a message that the program never wrote.
         r.hints.emplace_back(translated("a line break missing where the screens first differ"));
     } else if (gets('\n') && i < want.size() && !wants('\n') && agrees_on(want, i, got, i + 1)) {
         r.hints.emplace_back(translated("a line break too many where the screens first differ"));
-    } else {
+    } else if (!echo_on_screen) {
         line_hint(r, want, got);
     }
     if (utf8_with_letters(want) && has_half_letters(got)) {
@@ -308,7 +313,9 @@ void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional)
                                  {std::to_string(e.status), std::to_string(r.expected_status)}));
     }
     if (r.first_difference != std::string::npos) {
-        screen_hints(r, final_break_optional);
+        // A key echoed, or read as a line, is a line of its own on the screen: its hint is the
+        // echo's.
+        screen_hints(r, final_break_optional, r.key_echoed || waited_for_enter);
     }
 }
 
