@@ -169,13 +169,11 @@ void line_hint(row_result& r, const std::string& want, const std::string& got)
     }
 }
 
-// The hints that explain the difference between the screens, where a common fault does: a blank
-// or a line break inserted or left out where they first differ.
-void screen_hints(row_result& r, bool final_break_optional, bool echo_on_screen)
+// The hint that explains the difference between the screens' layout, where a common fault does:
+// a blank or a line break inserted or left out where they first differ, a line too many or
+// missing.
+void layout_hint(row_result& r, const std::string& want, const std::string& got, bool echo_on_screen)
 {
-    const std::string& want = r.expected;
-    // Where the last line break is the terminal's, its lack is no fault.
-    const std::string got = final_break_optional && !r.actual.ends_with('\n') ? r.actual + "\n" : r.actual;
     const std::size_t i = r.first_difference;
     const auto wants = [&](char c) { return i < want.size() && want[i] == c; };
     const auto gets = [&](char c) { return i < got.size() && got[i] == c; };
@@ -191,6 +189,43 @@ void screen_hints(row_result& r, bool final_break_optional, bool echo_on_screen)
         r.hints.emplace_back(translated("a line break too many where the screens first differ"));
     } else if (!echo_on_screen) {
         line_hint(r, want, got);
+    }
+}
+
+// For a row of the console library's own answers to bad input, which a program of its own need
+// not copy: what the library answers. Whether the row's screen holds a diagnostic of the library
+// to name; where it holds none, the screens themselves show the answer.
+bool library_hint(row_result& r)
+{
+    const std::string mark = r.program + ": ";
+    std::string answer;
+    for (const std::string& line : lines_of(r.expected)) {
+        if (const std::size_t at = line.find(mark); at != std::string::npos) {
+            answer += (answer.empty() ? "" : "\", \"") + shown(line.substr(at), false);
+        }
+    }
+    r.hints.push_back(
+        answer.empty()
+            ? std::string(translated("the console library's own answer to bad input, which a program "
+                                     "of its own need not give (the row decides only with --strict "
+                                     "or --group \"bad input\")"))
+            : filled(translated("the console library's own answer to bad input, which a program of "
+                                "its own need not give (the row decides only with --strict or "
+                                "--group \"bad input\"): the library writes \"{1}\""),
+                     {answer}));
+    return !answer.empty();
+}
+
+// The hints that explain the difference between the screens, where a common fault does.
+void screen_hints(row_result& r, bool final_break_optional, bool echo_on_screen)
+{
+    const std::string& want = r.expected;
+    // Where the last line break is the terminal's, its lack is no fault.
+    const std::string got = final_break_optional && !r.actual.ends_with('\n') ? r.actual + "\n" : r.actual;
+    const std::size_t i = r.first_difference;
+    // A layout hint about the library's own diagnostic line would put its lack on the learner.
+    if (r.group != group_name(group::bad_input) || !library_hint(r)) {
+        layout_hint(r, want, got, echo_on_screen);
     }
     if (utf8_with_letters(want) && has_half_letters(got)) {
         r.hints.emplace_back(translated(

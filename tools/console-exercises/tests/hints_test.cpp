@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hints.hpp"
@@ -88,6 +89,31 @@ TEST(Hints, ALineTooManyOrMissingIsNamed)
         } else {
             EXPECT_EQ(r.hints, std::vector<std::string>{c.hint}) << shown;
         }
+    }
+}
+
+// A row of the library's answers to bad input names the library's answer in place of a layout
+// hint about its line; the same screens in an exercise row get the layout hint.
+TEST(Hints, ARowOfTheLibrarysAnswersNamesTheAnswer)
+{
+    for (const char* group : {"bad input", "exercise"}) {
+        row_result r;
+        r.program = "sum";
+        r.group = group;
+        r.expected = "Enter a number:abc\nsum: not a number: \"abc\"\n";
+        r.actual = "Enter a number:abc\n";
+        r.end.status = 0;
+        r.first_difference = r.actual.size();
+        console_exercises::add_hints(r, false, false);
+        ASSERT_EQ(r.hints.size(), 1U) << group;
+        const bool library = std::string_view(group) == "bad input";
+        EXPECT_EQ(
+            r.hints.front().find(R"(the library writes "sum: not a number: "abc"")") != std::string::npos,
+            library)
+            << r.hints.front();
+        EXPECT_EQ(r.hints.front().starts_with(R"(a line missing, line 2: "sum: not a number: "abc"")"),
+                  !library)
+            << r.hints.front();
     }
 }
 
