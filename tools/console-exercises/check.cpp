@@ -334,18 +334,52 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     std::size_t reported = 0;
     std::mutex lock;
     std::exception_ptr failure;
+    // Whether a row that failed on its final line break alone may be explained by standard error:
+    // the fault is the program's in every row, so once a run again has found nothing there, the
+    // other rows are not run again either.
+    bool error_output_may_explain = true;
+    // The rows that failed on the terminal and wrote the screen's text on standard error.
+    std::vector<bool> on_error_output(rows.size(), false);
     // Rows are reported in their order, each with the final line break judged, so not before
     // that judgement is known.
     const auto report_done = [&] {
-        for (; reported < rows.size() && done[reported] && judge.known && !failure; ++reported) {
-            row_result& r = results[reported];
+        std::size_t ready = reported;
+        while (ready < rows.size() && done[ready] && judge.known && !failure) {
+            ++ready;
+        }
+        std::vector<std::size_t> failed_on_break;
+        for (std::size_t k = reported; k < ready; ++k) {
+            row_result& r = results[k];
             const bool passed = r.passed;
-            judge.apply(rows[reported], r);
-            // The final line break was judged on standard output alone: where the last of the
-            // screen went to standard error, that hint is beside the point.
-            if (passed && !r.passed && explain_error_output(command, rows[reported], limits, deadline, r)) {
-                r.hints.erase(r.hints.end() - 2);
+            const std::size_t hints = r.hints.size();
+            judge.apply(rows[k], r);
+            if (passed && !r.passed) {
+                failed_on_break.push_back(k);
+            } else if (on_error_output[k] && r.hints.size() > hints) {
+                r.hints.pop_back();  // judged on standard output alone, as below
             }
+        }
+        if (error_output_may_explain && !failed_on_break.empty()) {
+            std::vector<std::future<bool>> runs;
+            runs.reserve(failed_on_break.size());
+            for (const std::size_t k : failed_on_break) {
+                runs.push_back(std::async(std::launch::async, [&, k] {
+                    return explain_error_output(command, rows[k], limits, deadline, results[k]);
+                }));
+            }
+            bool explained = false;
+            for (std::size_t n = 0; n < runs.size(); ++n) {
+                // The final line break was judged on standard output alone: where the screen's
+                // text went to standard error, that hint is beside the point.
+                if (runs[n].get()) {
+                    std::vector<std::string>& hints = results[failed_on_break[n]].hints;
+                    hints.erase(hints.end() - 2);
+                    explained = true;
+                }
+            }
+            error_output_may_explain = explained;
+        }
+        for (; reported < ready; ++reported) {
             if (finished) {
                 finished(results[reported]);
             }
@@ -362,10 +396,11 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
             failure = failure ? failure : std::current_exception();
             return;
         }
-        explain_error_output(command, rows[i], limits, deadline, r);
+        const bool error_explains = explain_error_output(command, rows[i], limits, deadline, r);
         const std::scoped_lock hold(lock);
         results[i] = std::move(r);
         done[i] = true;
+        on_error_output[i] = error_explains;
         if (!judge.known && judge.probe == i && results[i].passed) {
             judge.learn(judge.piped.get());
         }
