@@ -68,15 +68,17 @@ std::string read_file(const std::string& path)
 // How long a program may wait for input that does not come before it is stopped.
 constexpr duration waiting_limit = 1s;
 
+// Runs the row on a terminal. With `error_output`, the program's standard error is kept apart from
+// the screen and stored there, and the result is only the run's, without hints.
 row_result check_row(const std::vector<std::string>& command, const row& rw, const sandbox::limits& limits,
-                     std::chrono::steady_clock::time_point deadline)
+                     std::chrono::steady_clock::time_point deadline, std::string* error_output = nullptr)
 {
     row_result r = result_for(rw);
     bool waited_for_enter = false;
     // A row that starts late, behind rows of a program that hangs or on a busy machine, still
     // gets a part of the limit of its own.
     const auto least = std::chrono::steady_clock::now() + limits.wall / 5;
-    pty_run run(command, limits, std::max(deadline, least));
+    pty_run run(command, limits, std::max(deadline, least), error_output != nullptr);
     for (const step& s : rw.steps) {
         // A line (and the end of input) once the screen shows what comes before it, or once the
         // program waits for input with something else on the screen; a key once the program waits
@@ -121,8 +123,33 @@ row_result check_row(const std::vector<std::string>& command, const row& rw, con
         }
     }
     r.end = run.finish(waiting_limit);
+    if (error_output != nullptr) {
+        *error_output = run.error_output();
+        return r;
+    }
     judge(rw, r, run.screen(), waited_for_enter);
     return r;
+}
+
+// A failed row once more with standard error apart from the screen, where the program ended by
+// itself (else its hint is another, and the run would cost the time limit again): whether it
+// wrote there what the row shows. Only for a hint; a run that cannot be made gives none. Whether
+// it gave the hint.
+bool explain_error_output(const std::vector<std::string>& command, const row& rw,
+                          const sandbox::limits& limits, std::chrono::steady_clock::time_point deadline,
+                          row_result& r)
+{
+    const ending& e = r.end;
+    if (r.passed || e.signal != 0 || e.timed_out || e.still_waiting || e.too_much_output) {
+        return false;
+    }
+    std::string error;
+    try {
+        check_row(command, rw, limits, deadline, &error);
+    } catch (const std::exception&) {
+        return false;  // the row's result stands as it is
+    }
+    return add_error_output_hint(r, error);
 }
 
 // The program's own last byte, which judges every row's final line break: from a run through
@@ -230,11 +257,52 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     std::size_t reported = 0;
     std::mutex lock;
     std::exception_ptr failure;
+    // Whether a row that failed on its final line break alone may be explained by standard error:
+    // the fault is the program's in every row, so once a run again has found nothing there, the
+    // other rows are not run again either.
+    bool error_output_may_explain = true;
+    // The rows that failed on the terminal and wrote the screen's text on standard error.
+    std::vector<bool> on_error_output(rows.size(), false);
     // Rows are reported in their order, each with the final line break judged, so not before
     // that judgement is known.
     const auto report_done = [&] {
-        for (; reported < rows.size() && done[reported] && judge.known && !failure; ++reported) {
-            judge.apply(rows[reported], results[reported]);
+        std::size_t ready = reported;
+        while (ready < rows.size() && done[ready] && judge.known && !failure) {
+            ++ready;
+        }
+        std::vector<std::size_t> failed_on_break;
+        for (std::size_t k = reported; k < ready; ++k) {
+            row_result& r = results[k];
+            const bool passed = r.passed;
+            const std::size_t hints = r.hints.size();
+            judge.apply(rows[k], r);
+            if (passed && !r.passed) {
+                failed_on_break.push_back(k);
+            } else if (on_error_output[k] && r.hints.size() > hints) {
+                r.hints.pop_back();  // judged on standard output alone, as below
+            }
+        }
+        if (error_output_may_explain && !failed_on_break.empty()) {
+            std::vector<std::future<bool>> runs;
+            runs.reserve(failed_on_break.size());
+            for (const std::size_t k : failed_on_break) {
+                runs.push_back(std::async(std::launch::async, [&, k] {
+                    return explain_error_output(command, rows[k], limits, deadline, results[k]);
+                }));
+            }
+            bool explained = false;
+            for (std::size_t n = 0; n < runs.size(); ++n) {
+                // The final line break was judged on standard output alone: where the screen's
+                // text went to standard error, that hint is beside the point.
+                if (runs[n].get()) {
+                    std::vector<std::string>& hints = results[failed_on_break[n]].hints;
+                    hints.erase(hints.end() - 2);
+                    explained = true;
+                }
+            }
+            error_output_may_explain = explained;
+        }
+        for (; reported < ready; ++reported) {
             if (finished) {
                 finished(results[reported]);
             }
@@ -251,9 +319,11 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
             failure = failure ? failure : std::current_exception();
             return;
         }
+        const bool error_explains = explain_error_output(command, rows[i], limits, deadline, r);
         const std::scoped_lock hold(lock);
         results[i] = std::move(r);
         done[i] = true;
+        on_error_output[i] = error_explains;
         if (!judge.known && judge.probe == i && results[i].passed) {
             judge.learn(judge.piped.get());
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "report.hpp"
+#include "screens.hpp"
 #include "signal_name.hpp"
 #include "translate.hpp"
 
@@ -139,27 +140,33 @@ std::size_t one_line_more(const std::vector<std::string>& longer, const std::vec
                : 0;
 }
 
-// A whole line too many or missing, named with its text.
+// A whole line too many or missing, named with its text. The screens are compared without the
+// line break at their very end, which is the program's own last byte to judge, not the screen's:
+// one more at the end of a screen is an empty line.
 void line_hint(row_result& r, const std::string& want, const std::string& got)
 {
-    const std::vector<std::string> wanted = lines_of(want);
-    const std::vector<std::string> actual = lines_of(got);
+    const std::vector<std::string> wanted = lines_of(final_screen(want));
+    const std::vector<std::string> actual = lines_of(final_screen(got));
     if (const std::size_t extra = one_line_more(actual, wanted); extra != 0) {
-        r.hints.push_back(filled(translated("a line too many, line {1}: \"{2}\""),
-                                 {std::to_string(extra), shown(actual[extra - 1], false)}));
+        const std::string& line = actual[extra - 1];
+        r.hints.push_back(
+            line.empty() ? filled(translated("an empty line too many, line {1}"), {std::to_string(extra)})
+                         : filled(translated("a line too many, line {1}: \"{2}\""),
+                                  {std::to_string(extra), shown(line, false)}));
     } else if (const std::size_t missing = one_line_more(wanted, actual); missing != 0) {
-        r.hints.push_back(filled(translated("a line missing, line {1}: \"{2}\""),
-                                 {std::to_string(missing), shown(wanted[missing - 1], false)}));
+        const std::string& line = wanted[missing - 1];
+        r.hints.push_back(
+            line.empty() ? filled(translated("an empty line missing, line {1}"), {std::to_string(missing)})
+                         : filled(translated("a line missing, line {1}: \"{2}\""),
+                                  {std::to_string(missing), shown(line, false)}));
     }
 }
 
-// The hints that explain the difference between the screens, where a common fault does: a blank
-// or a line break inserted or left out where they first differ.
-void screen_hints(row_result& r, bool final_break_optional)
+// The hint that explains the difference between the screens' layout, where a common fault does:
+// a blank or a line break inserted or left out where they first differ, a line too many or
+// missing.
+void layout_hint(row_result& r, const std::string& want, const std::string& got, bool echo_on_screen)
 {
-    const std::string& want = r.expected;
-    // Where the last line break is the terminal's, its lack is no fault.
-    const std::string got = final_break_optional && !r.actual.ends_with('\n') ? r.actual + "\n" : r.actual;
     const std::size_t i = r.first_difference;
     const auto wants = [&](char c) { return i < want.size() && want[i] == c; };
     const auto gets = [&](char c) { return i < got.size() && got[i] == c; };
@@ -167,18 +174,51 @@ void screen_hints(row_result& r, bool final_break_optional)
         r.hints.emplace_back(translated("a blank missing where the screens first differ"));
     } else if (gets(' ') && !wants(' ') && agrees_on(want, i, got, i + 1)) {
         r.hints.emplace_back(translated("a blank too many where the screens first differ"));
-    } else if (wants('\n') && i + 1 == want.size() && i == got.size()) {
-        r.hints.emplace_back(translated("no line break at the end: end the last line with \\n"));
-    } else if (gets('\n') && i + 1 == got.size() && i == want.size()) {
-        r.hints.emplace_back(translated("one line break too many at the end"));
     } else if (wants('\n') && i < got.size() && !gets('\n') && agrees_on(want, i + 1, got, i)) {
         // Where the program's screen ends here, the line break is no fault of its own: it may
         // begin a message that the program never wrote.
         r.hints.emplace_back(translated("a line break missing where the screens first differ"));
     } else if (gets('\n') && i < want.size() && !wants('\n') && agrees_on(want, i, got, i + 1)) {
         r.hints.emplace_back(translated("a line break too many where the screens first differ"));
-    } else {
+    } else if (!echo_on_screen) {
         line_hint(r, want, got);
+    }
+}
+
+// For a row of the console library's own answers to bad input, which a program of its own need
+// not copy: what the library answers. Whether the row's screen holds a diagnostic of the library
+// to name; where it holds none, the screens themselves show the answer.
+bool library_hint(row_result& r)
+{
+    const std::string mark = r.program + ": ";
+    std::string answer;
+    for (const std::string& line : lines_of(r.expected)) {
+        if (const std::size_t at = line.find(mark); at != std::string::npos) {
+            answer += (answer.empty() ? "" : "\", \"") + shown(line.substr(at), false);
+        }
+    }
+    r.hints.push_back(
+        answer.empty()
+            ? std::string(translated("the console library's own answer to bad input, which a program "
+                                     "of its own need not give (the row decides only with --strict "
+                                     "or --group \"bad input\")"))
+            : filled(translated("the console library's own answer to bad input, which a program of "
+                                "its own need not give (the row decides only with --strict or "
+                                "--group \"bad input\"): the library writes \"{1}\""),
+                     {answer}));
+    return !answer.empty();
+}
+
+// The hints that explain the difference between the screens, where a common fault does.
+void screen_hints(row_result& r, bool final_break_optional, bool echo_on_screen)
+{
+    const std::string& want = r.expected;
+    // Where the last line break is the terminal's, its lack is no fault.
+    const std::string got = final_break_optional && !r.actual.ends_with('\n') ? r.actual + "\n" : r.actual;
+    const std::size_t i = r.first_difference;
+    // A layout hint about the library's own diagnostic line would put its lack on the learner.
+    if (r.group != group_name(group::bad_input) || !library_hint(r)) {
+        layout_hint(r, want, got, echo_on_screen);
     }
     if (utf8_with_letters(want) && has_half_letters(got)) {
         r.hints.emplace_back(translated(
@@ -194,6 +234,76 @@ void screen_hints(row_result& r, bool final_break_optional)
             "bytes counted where the exercise counts letters: in UTF-8 a Turkish letter such as \"ğ\" is two "
             "bytes, and counts as one letter"));
     }
+}
+
+// `text` without the console library's diagnostic form, "PROGRAM: message" to the end of its
+// line (where a program of its own wrote it, it may follow a prompt on the line), each replaced
+// by a line break so that no text runs into the next.
+std::string without_diagnostics(std::string_view text, std::string_view program)
+{
+    const std::string mark = std::string(program) + ": ";
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        const std::string_view line = text.substr(at, end - at);
+        const std::size_t diagnostic = line.find(mark);
+        out += diagnostic == std::string_view::npos ? line : std::string(line.substr(0, diagnostic)) + "\n";
+        at = end;
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \n") - first + 1);
+}
+
+// The pieces of `error` that `screen` holds too, each once, in their order: from each place on,
+// the longest that the screen holds, where it is a whole line of `error` or at least a few
+// characters long (a letter or a digit may be on the screen by chance).
+std::vector<std::string_view> shared_pieces(std::string_view error, std::string_view screen)
+{
+    constexpr std::size_t few = 3;
+    // What a learner's program wrote beyond this is not looked into.
+    constexpr std::size_t most = 4096;
+    error = error.substr(0, most);
+    std::vector<std::string_view> pieces;
+    for (std::size_t at = 0; at < error.size();) {
+        std::size_t length = 0;
+        while (at + length < error.size() &&
+               screen.find(error.substr(at, length + 1)) != std::string_view::npos) {
+            ++length;
+        }
+        const std::string_view piece = trimmed(error.substr(at, length));
+        const bool line_starts = at == 0 || error[at - 1] == '\n';
+        const std::size_t after = error.find_first_not_of(' ', at + length);
+        const bool line_ends = after == std::string_view::npos || error[after] == '\n';
+        if (!piece.empty() && (piece.size() >= few || (line_starts && line_ends)) &&
+            std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) {
+            pieces.push_back(piece);
+        }
+        at += std::max<std::size_t>(length, 1);
+    }
+    return pieces;
+}
+
+// A piece of text short enough to stand in a hint.
+std::string shortened(std::string_view text)
+{
+    constexpr std::size_t longest = 40;
+    if (text.size() <= longest) {
+        return shown(text, false);
+    }
+    std::size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;  // not within a letter of UTF-8
+    }
+    return shown(text.substr(0, cut), false) + "...";
 }
 
 }  // namespace
@@ -231,7 +341,9 @@ void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional)
                                  {std::to_string(e.status), std::to_string(r.expected_status)}));
     }
     if (r.first_difference != std::string::npos) {
-        screen_hints(r, final_break_optional);
+        // A key echoed, or read as a line, is a line of its own on the screen: its hint is the
+        // echo's.
+        screen_hints(r, final_break_optional, r.key_echoed || waited_for_enter);
     }
 }
 
@@ -258,6 +370,28 @@ void add_terminal_hints(row_result& r)
             translated("it left the terminal's settings changed: put back the ones it found (tcsetattr) "
                        "after the key wait"));
     }
+}
+
+bool add_error_output_hint(row_result& r, std::string_view error_output)
+{
+    const std::string error = without_diagnostics(error_output, r.program);
+    const std::string screen = without_diagnostics(r.expected, r.program);
+    const std::vector<std::string_view> pieces = shared_pieces(error, screen);
+    if (pieces.empty()) {
+        return false;
+    }
+    // The first few name the fault well enough.
+    constexpr std::size_t named = 3;
+    std::string texts;
+    for (std::size_t i = 0; i < pieces.size() && i < named; ++i) {
+        texts += (i == 0 ? "\"" : ", \"") + shortened(pieces[i]) + "\"";
+    }
+    r.hints.push_back(
+        filled(translated("it wrote on standard error what the exercise writes on standard output "
+                          "({1}): write it with printf, puts or cout, not fprintf(stderr, ...) "
+                          "or cerr"),
+               {texts + (pieces.size() > named ? ", ..." : "")}));
+    return true;
 }
 
 void add_sanitizer_hint(row_result& r, const row_result& rerun)

@@ -3,6 +3,8 @@
 // Windows code page on a UTF-8 terminal).
 #pragma once
 
+#include <string_view>
+
 #include "check.hpp"
 
 namespace console_exercises {
@@ -16,6 +18,12 @@ void add_hints(row_result& r, bool waited_for_enter, bool final_break_optional);
 // line or key it never read, output it wrote only after the input, a key echoed, the terminal's
 // settings not put back.
 void add_terminal_hints(row_result& r);
+
+// Where the program wrote on standard error text that `r`'s screen holds, run again with
+// `error_output` apart from its screen: a hint naming that text. Lines of the console library's
+// diagnostic form ("PROGRAM: message"), which belong on standard error, are no fault. Whether it
+// gave the hint.
+bool add_error_output_hint(row_result& r, std::string_view error_output);
 
 // What the sanitizers said in `rerun`, the row run again with a build under them, as a hint on
 // `r`: the fault and the line of the source where it happened. Nothing where they said nothing.

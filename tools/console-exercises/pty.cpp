@@ -47,7 +47,7 @@ void record(int raw, bool contained, exit_state& state)
 }
 
 // In the child, between fork and exec: only calls that are safe there in a threaded process.
-[[noreturn]] void become(int slave, const terminal_options& how, bool contained, char* const* argv)
+[[noreturn]] void become(int slave, int error, const terminal_options& how, bool contained, char* const* argv)
 {
     if (how.session_leader) {
         if (::login_tty(slave) != 0) {
@@ -59,6 +59,9 @@ void record(int raw, bool contained, exit_state& state)
             ::dup2(slave, fd);
         }
         ::close(slave);
+    }
+    if (error >= 0 && ::dup2(error, STDERR_FILENO) < 0) {
+        _exit(126);
     }
     if (how.limits != nullptr) {
         sandbox::enter(*how.limits, how.dir, contained, argv);
@@ -98,6 +101,19 @@ terminal_process::terminal_process(const std::vector<std::string>& command, cons
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
     ::tcgetattr(slave_, &before_);
+    int error_pipe[2] = {-1, -1};
+    if (how.error_apart) {
+        if (::pipe2(error_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+            const int error = errno;
+            ::close(master_);
+            ::close(slave_);
+            errno = error;
+            check(false, "pipe");
+        }
+        // The program's end blocks as standard error does elsewhere.
+        ::fcntl(error_pipe[1], F_SETFL, 0);
+        error_ = error_pipe[0];
+    }
 
     contained_ = how.limits != nullptr && how.contain && sandbox::can_contain();
     std::vector<std::string> words = contained_ ? sandbox::contain_program(command, *how.limits) : command;
@@ -105,14 +121,20 @@ terminal_process::terminal_process(const std::vector<std::string>& command, cons
     pid_ = ::fork();
     if (pid_ < 0) {
         const int error = errno;
-        ::close(master_);
-        ::close(slave_);
+        for (const int fd : {master_, slave_, error_pipe[0], error_pipe[1]}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
         errno = error;
         check(false, "fork");
     }
     if (pid_ == 0) {
         ::close(master_);
-        become(slave_, how, contained_, argv.data());
+        become(slave_, error_pipe[1], how, contained_, argv.data());
+    }
+    if (error_pipe[1] >= 0) {
+        ::close(error_pipe[1]);
     }
     group_ = pid_;
 }
@@ -122,6 +144,9 @@ terminal_process::~terminal_process()
     kill_all();
     hang_up();
     ::close(slave_);
+    if (error_ >= 0) {
+        ::close(error_);
+    }
 }
 
 bool terminal_process::read(std::string& into, duration limit) const
@@ -138,6 +163,17 @@ bool terminal_process::read(std::string& into, duration limit) const
     }
     into.append(chunk, static_cast<std::size_t>(got));
     return true;
+}
+
+bool terminal_process::read_error(std::string& into) const
+{
+    bool came = false;
+    char chunk[4096];
+    for (ssize_t got = 0; error_ >= 0 && (got = ::read(error_, chunk, sizeof chunk)) > 0;) {
+        into.append(chunk, static_cast<std::size_t>(got));
+        came = true;
+    }
+    return came;
 }
 
 void terminal_process::type(std::string_view keys) const
@@ -231,10 +267,14 @@ bool same_settings(const struct termios& a, const struct termios& b)
 }
 
 pty_run::pty_run(const std::vector<std::string>& command, const sandbox::limits& limits,
-                 clock::time_point deadline)
+                 clock::time_point deadline, bool error_apart)
     : dir_(sandbox::make_folder()),
       limits_(limits),
-      process_(command, {.session_leader = true, .limits = &limits_, .dir = dir_, .contain = true}),
+      process_(command, {.session_leader = true,
+                         .limits = &limits_,
+                         .dir = dir_,
+                         .contain = true,
+                         .error_apart = error_apart}),
       pid_(process_.pid()),
       deadline_(deadline == clock::time_point{} ? clock::now() + limits.wall : deadline)
 {
@@ -269,10 +309,12 @@ std::string pty_run::screen() const
 
 bool pty_run::pump(duration limit)
 {
-    if (!process_.read(drawn_, limit)) {
+    // Standard error first: a program blocked on a full pipe of it writes nothing on the screen.
+    const bool error_came = process_.read_error(error_);
+    if (!process_.read(drawn_, limit) && !error_came) {
         return false;
     }
-    if (drawn_.size() > static_cast<std::size_t>(limits_.output_bytes)) {
+    if (drawn_.size() + error_.size() > static_cast<std::size_t>(limits_.output_bytes)) {
         end_.too_much_output = true;
         stop();
     }

@@ -52,6 +52,9 @@ struct terminal_options {
     std::string dir;
     // With the limits: inside bubblewrap too, where it can be used (sandbox::can_contain()).
     bool contain = false;
+    // Standard error to a pipe of its own (read_error()), not to the screen: only to tell which
+    // of the screen's text a program wrote there, never to judge a row.
+    bool error_apart = false;
 };
 
 // How a process ended, as waitpid() said.
@@ -78,6 +81,9 @@ public:
     pid_t group() const { return group_; }
     // Appends what the program wrote within `limit` to `into`; false if nothing came.
     bool read(std::string& into, duration limit) const;
+    // With error_apart: appends what the program has written on standard error so far to
+    // `into`, without waiting; false if nothing came.
+    bool read_error(std::string& into) const;
     // Types `keys`, all of them.
     void type(std::string_view keys) const;
     // Whether the program has ended (reaped, `state` set); false while it runs.
@@ -101,6 +107,7 @@ private:
     bool contained_ = false;  // started inside bubblewrap
     int master_ = -1;
     int slave_ = -1;
+    int error_ = -1;  // with error_apart, the pipe's end that standard error comes out of
     struct termios before_ {};
 };
 
@@ -111,15 +118,18 @@ bool same_settings(const struct termios& a, const struct termios& b);
 class pty_run {
 public:
     // Starts `command` (its first word a path) in a pseudo-terminal whose session it leads. The
-    // time limit runs out at `deadline`, or `limits.wall` from now when none is given.
+    // time limit runs out at `deadline`, or `limits.wall` from now when none is given. With
+    // `error_apart`, its standard error is kept apart from the screen (error_output()).
     pty_run(const std::vector<std::string>& command, const sandbox::limits& limits,
-            std::chrono::steady_clock::time_point deadline = {});
+            std::chrono::steady_clock::time_point deadline = {}, bool error_apart = false);
     ~pty_run();
     pty_run(const pty_run&) = delete;
     pty_run& operator=(const pty_run&) = delete;
 
     // The screen so far, with the terminal's CR LF as a line break alone.
     std::string screen() const;
+    // With error_apart: what the program wrote on standard error so far.
+    const std::string& error_output() const { return error_; }
     // Reads what the program wrote, waiting up to `limit` for it; false if nothing came.
     bool pump(duration limit);
     // Reads until the program has written nothing for `quiet`.
@@ -154,6 +164,7 @@ private:
     mutable pid_t program_ = -1;
     long typed_at_ = -1;
     std::string drawn_;
+    std::string error_;
     std::chrono::steady_clock::time_point deadline_;
     ending end_;
 };

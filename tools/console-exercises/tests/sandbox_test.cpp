@@ -2,6 +2,8 @@
 // is left running.
 #include "sandbox.hpp"
 
+#include "pty.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -328,6 +330,20 @@ TEST(Sandbox, TheProgramStartsInAnEmptyFolderOfItsOwnWithOnlyTheStandardDescript
         EXPECT_EQ(r.out.find("\n0\n/"), std::string::npos) << "runs as root: " << r.out;
     }
     EXPECT_NE(r.out.find("/console-exercises-"), std::string::npos) << r.out;
+}
+
+// On a terminal both streams are one screen; kept apart, standard error comes on its own pipe,
+// contained or not, and is not on the screen.
+TEST(Sandbox, StandardErrorKeptApartFromTheScreen)
+{
+    const std::vector<std::string> command = {"/bin/sh", "-c", "printf out; printf err >&2; printf more"};
+    for (const bool apart : {false, true}) {
+        console_exercises::pty_run run(command, short_limits(), {}, apart);
+        const console_exercises::ending end = run.finish(1s);
+        EXPECT_EQ(end.status, 0) << run.screen();
+        EXPECT_EQ(run.screen(), apart ? "outmore" : "outerrmore");
+        EXPECT_EQ(run.error_output(), apart ? "err" : "");
+    }
 }
 
 }  // namespace
