@@ -222,7 +222,7 @@ int check_command(const exercises& data, const invocation& o)
     }
     const char* no_color = std::getenv("NO_COLOR");
     const bool colour = platform::output_is_terminal() && (no_color == nullptr || *no_color == '\0');
-    const check_plan plan = plan_for(rows.size());
+    const check_plan plan = plan_for(runs_of(rows));
     std::size_t width = 0;
     for (const row& r : rows) {
         width = std::max(width, group_name(r.group).size());
@@ -265,7 +265,7 @@ int check_command(const exercises& data, const invocation& o)
         }
         write_counts(std::cout, results);
         if (!o.row.empty()) {
-            std::cout << '\n' << by_hand(rows.front(), path, ready, o.program);
+            std::cout << '\n' << by_hand(rows.front(), path, ready, o.program, results.front().clock);
         }
     }
     if (!o.junit.empty()) {
