@@ -238,8 +238,14 @@ int check_command(const exercises& data, const invocation& o)
                             {path, o.program, std::to_string(rows.size()), std::to_string(plan.at_a_time),
                              std::to_string(
                                  std::chrono::duration_cast<std::chrono::seconds>(plan.limit).count())})
-                  << (plan.limit_per_row ? translated(" each") : translated(" for all of them")) << "\n"
-                  << std::flush;
+                  << (plan.limit_per_row ? translated(" each") : translated(" for all of them")) << "\n";
+        if (runs_of(rows) > rows.size()) {
+            std::cout << filled(translated("A row whose numbers are drawn runs {1} times, each time with the "
+                                           "program's clock fixed at another time."),
+                                {std::to_string(drawn_runs)})
+                      << "\n";
+        }
+        std::cout << std::flush;
         print_row = [&](const row_result& r) {
             holding = holding || (explained && r.end.signal != 0);
             if (!holding) {
