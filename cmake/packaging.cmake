@@ -31,8 +31,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# console-exercises check compiles a learner's source, and contains it with bubblewrap.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bubblewrap, gcc | c-compiler")
+# console-exercises check compiles a learner's source, contains it with bubblewrap, and fixes the
+# clock of a program that draws numbers with libfaketime (faketime: to run such a row by hand).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bubblewrap, libfaketime, faketime, gcc | c-compiler")
 
 if(NOT WIN32)
     # Debian looks for the licence as copyright, and for a changelog, in the package's

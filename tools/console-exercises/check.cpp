@@ -4,6 +4,7 @@
 #include "pipe_row.hpp"
 #include "pipe_run.hpp"
 #include "screens.hpp"
+#include "translate.hpp"
 #include "verdict.hpp"
 
 #include <fcntl.h>
@@ -20,17 +21,21 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <regex>
+#include <semaphore>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -209,6 +214,118 @@ struct final_break_judge {
     }
 };
 
+// The runs of each row, and of a row whose numbers are drawn its runs_of() runs with the clock
+// fixed: it passes when all pass, and shows the first that failed. A run after one that failed
+// is not needed; one before it still is, so the run shown is the same in every check.
+class drawn_rows {
+public:
+    explicit drawn_rows(const std::vector<row>& rows) : rows_(rows.size())
+    {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows_[i].runs.resize(runs_of(rows[i]));
+            rows_[i].left = rows_[i].runs.size();
+        }
+    }
+
+    // Called with the lock held by no one: a run past one that failed is skipped (a stale look
+    // at first_failed only runs a run that is not needed). The others wait for the first run: a
+    // program that fails every run, one that hangs above all, then runs once and not once a slot.
+    bool needed(std::size_t i, std::size_t k)
+    {
+        each& e = rows_[i];
+        if (k > 0) {
+            std::unique_lock hold(first_lock_);
+            first_ended_.wait(hold, [&] { return e.first_ended; });
+        }
+        return k < e.first_failed.load();
+    }
+
+    // Run `k` of row `i` did not end in a result (it could not be run): as if it failed.
+    void not_run(std::size_t i, std::size_t k)
+    {
+        if (k == 0) {
+            rows_[i].first_failed = 0;
+            first_over(i);
+        }
+    }
+
+    row_result check_run(const std::vector<std::string>& command, const row& rw, std::size_t k,
+                         const sandbox::limits& limits, std::chrono::steady_clock::time_point deadline)
+    {
+        if (runs_of(rw) == 1) {
+            return check_row(command, rw, limits, deadline);
+        }
+        // At most so many runs of drawn rows at once in this process, whatever checks it runs
+        // meanwhile (a class check runs many): each is a terminal and a contained program.
+        static std::counting_semaphore<1024> slots(
+            static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(std::size_t{processors()} * 4, 16, 1024)));
+        slots.acquire();
+        const struct release {
+            ~release() { slots.release(); }
+        } give_back;
+        // The check's limit, or the whole limit from the run's start where the run waited for
+        // its slot behind others (a class's): a program that hangs fails its first runs, and the
+        // runs after them are not started.
+        const auto own = std::chrono::steady_clock::now() + limits.wall;
+        row_result r =
+            check_row(sandbox::with_clock(command, clock_of(k)), rw, limits, std::max(deadline, own));
+        r.clock = clock_of(k);
+        return r;
+    }
+
+    // Takes run `k` of row `i` (an empty result where it was not needed); whether the row is done.
+    bool ran(std::size_t i, std::size_t k, row_result r)
+    {
+        each& e = rows_[i];
+        if (!r.name.empty()) {
+            if (!r.passed && k < e.first_failed) {
+                e.first_failed = k;
+            }
+            e.runs[k] = std::move(r);
+        }
+        if (k == 0) {
+            first_over(i);
+        }
+        return --e.left == 0;
+    }
+
+    // The row's result once all its runs are in.
+    row_result result(std::size_t i) const
+    {
+        const each& e = rows_[i];
+        const std::size_t shown = e.first_failed < e.runs.size() ? e.first_failed.load() : 0;
+        row_result r = e.runs[shown];
+        if (!r.passed && e.runs.size() > 1) {
+            r.hints.push_back(
+                filled(translated("its numbers are drawn: run {1} of {2} failed, with the "
+                                  "program's clock fixed at {3} UTC (--row {4} shows how "
+                                  "to run it so by hand)"),
+                       {std::to_string(shown + 1), std::to_string(e.runs.size()), r.clock, r.name}));
+        }
+        return r;
+    }
+
+private:
+    struct each {
+        std::vector<row_result> runs;
+        std::size_t left = 0;
+        std::atomic<std::size_t> first_failed{std::numeric_limits<std::size_t>::max()};
+        bool first_ended = false;  // under first_lock_
+    };
+
+    void first_over(std::size_t i)
+    {
+        {
+            const std::scoped_lock hold(first_lock_);
+            rows_[i].first_ended = true;
+        }
+        first_ended_.notify_all();
+    }
+
+    std::vector<each> rows_;
+    std::mutex first_lock_;
+    std::condition_variable first_ended_;
+};
 }  // namespace
 
 unsigned processors()
@@ -236,6 +353,39 @@ check_plan plan_for(std::size_t rows, const sandbox::limits& limits)
     return plan;
 }
 
+std::size_t runs_of(const row& r)
+{
+    return draws_numbers(r) && sandbox::can_fix_clock() ? drawn_runs : 1;
+}
+
+std::size_t runs_of(const std::vector<row>& rows)
+{
+    std::size_t runs = 0;
+    for (const row& r : rows) {
+        runs += runs_of(r);
+    }
+    return runs;
+}
+
+std::string drawn_once_note()
+{
+    return filled(translated("A row whose numbers are drawn ran once, on the real clock ({1}): it is "
+                             "checked less surely, on one draw."),
+                  {sandbox::why_clock_not_fixed()});
+}
+
+std::string clock_of(std::size_t k)
+{
+    // A day apart from noon on 1 January 2001: every run's clock reads another second.
+    constexpr std::time_t first = 978350400;
+    const std::time_t at = first + static_cast<std::time_t>(k) * 86400;
+    std::tm date{};
+    gmtime_r(&at, &date);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &date);
+    return text;
+}
+
 std::vector<row_result> check(const std::vector<std::string>& command, const std::vector<row>& rows,
                               const sandbox::limits& limits_given,
                               const std::function<void(const row_result&)>& finished)
@@ -248,11 +398,23 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
     if (std::search(binary.begin(), binary.end(), asan.begin(), asan.end()) != binary.end()) {
         limits.memory_bytes = 0;
     }
-    const check_plan plan = plan_for(rows.size(), limits);
+    // Each run of a row: one for most, runs_of() for a row whose numbers are drawn.
+    struct run {
+        std::size_t row;
+        std::size_t clock;
+    };
+    std::vector<run> runs;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t k = 0; k < runs_of(rows[i]); ++k) {
+            runs.push_back({i, k});
+        }
+    }
+    const check_plan plan = plan_for(runs.size(), limits);
     // One time limit for all the rows at once (and a part of it for each row that starts late).
     const auto deadline = std::chrono::steady_clock::now() + plan.limit;
     std::vector<row_result> results(rows.size());
     std::vector<bool> done(rows.size(), false);
+    drawn_rows drawn(rows);
     final_break_judge judge(command, rows, limits);
     std::size_t reported = 0;
     std::mutex lock;
@@ -308,20 +470,32 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
             }
         }
     };
-    in_parallel(rows.size(), plan.at_a_time, [&](std::size_t i) {
+    in_parallel(runs.size(), plan.at_a_time, [&](std::size_t j) {
+        const auto [i, k] = runs[j];
         row_result r;
-        try {
-            r = check_row(command, rows[i], limits, deadline);
-        } catch (...) {
-            // A row that could not be run (no terminal, no folder) ends the check, as one row
-            // after the other would, once the rows running have ended.
-            const std::scoped_lock hold(lock);
-            failure = failure ? failure : std::current_exception();
-            return;
+        if (drawn.needed(i, k)) {
+            try {
+                r = drawn.check_run(command, rows[i], k, limits, deadline);
+            } catch (...) {
+                // A row that could not be run (no terminal, no folder) ends the check, as one row
+                // after the other would, once the rows running have ended.
+                drawn.not_run(i, k);
+                const std::scoped_lock hold(lock);
+                failure = failure ? failure : std::current_exception();
+                return;
+            }
         }
-        const bool error_explains = explain_error_output(command, rows[i], limits, deadline, r);
+        row_result whole;  // the row's result, once its last run has ended
+        {
+            const std::scoped_lock hold(lock);
+            if (!drawn.ran(i, k, std::move(r))) {
+                return;
+            }
+            whole = drawn.result(i);
+        }
+        const bool error_explains = explain_error_output(command, rows[i], limits, deadline, whole);
         const std::scoped_lock hold(lock);
-        results[i] = std::move(r);
+        results[i] = std::move(whole);
         done[i] = true;
         on_error_output[i] = error_explains;
         if (!judge.known && judge.probe == i && results[i].passed) {

@@ -34,7 +34,30 @@ struct row_result {
     std::optional<step::kind> not_read = {};
     bool output_after_input = false;
     bool key_echoed = false;
+    // For a row whose numbers are drawn, run with the program's clock fixed: the clock of the run
+    // shown (UTC), the first that failed or else the first; empty for any other row.
+    std::string clock = {};
 };
+
+// A row whose numbers are drawn (a page's {0-99}) runs this many times, each time with the
+// program's clock fixed at another known time (clock_of()), where libfaketime can fix it, and
+// passes only if every run passes: a program seeded with the clock draws other numbers in each
+// run, and the same ones in every check. One run in ten or so shows a fault of the last of ten
+// numbers (the tenth alone the largest); in 128 runs of independent draws all miss it about once
+// in 300000 checks.
+inline constexpr std::size_t drawn_runs = 128;
+inline bool draws_numbers(const row& r)
+{
+    return r.page && r.screen.find(any_number) != std::string::npos;
+}
+// How many times check() runs the row: drawn_runs for one whose numbers are drawn where the clock
+// can be fixed, else once (on Windows always once).
+std::size_t runs_of(const row& r);
+std::size_t runs_of(const std::vector<row>& rows);
+// Says that rows whose numbers are drawn ran once, and why: the clock could not be fixed.
+std::string drawn_once_note();
+// The clock of run `k` of a row whose numbers are drawn, as sandbox::with_clock() takes it.
+std::string clock_of(std::size_t k);
 
 // How the rows of one check are run: how many at a time, and the time limit that all of them
 // share, so that a program that hangs costs it once and not once a row. A row that starts when

@@ -380,8 +380,12 @@ int class_command(const std::vector<ce::row>& rows, const class_options& options
     const std::string first = first_file(options);
     auto [reports, pages] = put_together(entries, work, built, rows, programs, options);
     // A teacher reads it first where learners' code ran with only the limits around it.
-    const std::string warning =
+    std::string warning =
         sandbox::can_contain() ? "" : "Learners' code ran uncontained: " + sandbox::why_not() + ".";
+    if (!sandbox::can_fix_clock() &&
+        std::any_of(rows.begin(), rows.end(), [](const ce::row& r) { return ce::draws_numbers(r); })) {
+        warning += (warning.empty() ? "" : " ") + ce::drawn_once_note();
+    }
     for (class_report::report& r : reports)
         r.warning = warning;
     std::string text;

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,7 +65,11 @@ void explain_crashes(std::vector<row_result>& results, const std::vector<row>& r
 rows_run run_rows(const std::string& executable, const std::vector<row>& rows,
                   const std::function<void(const row_result&)>& finished)
 {
-    return {check({executable}, rows, {}, finished), {}};
+    rows_run run{check({executable}, rows, {}, finished), {}};
+    if (!sandbox::can_fix_clock() && std::any_of(rows.begin(), rows.end(), draws_numbers)) {
+        run.notes.push_back(drawn_once_note());
+    }
+    return run;
 }
 
 }  // namespace console_exercises::platform

@@ -54,7 +54,8 @@ std::string shell_quoted(const std::string& text)
     return out + "'";
 }
 
-std::string by_hand(const row& r, const std::string& given, const prepared& ready, const std::string& program)
+std::string by_hand(const row& r, const std::string& given, const prepared& ready, const std::string& program,
+                    const std::string& clock)
 {
     std::string out = "To run the row " + r.name + " by hand";
     // A path without a folder names a command to the shell, not the file.
@@ -73,7 +74,13 @@ std::string by_hand(const row& r, const std::string& given, const prepared& read
         out += ", build the program as the check did:\n    " + compile + "\nthen run it";
         run = "./" + program;
     }
-    out += " on a terminal:\n    " + run + "\n";
+    out += " on a terminal";
+    if (!clock.empty()) {
+        // The same draws: faketime (Debian's faketime) fixes the date the program reads.
+        run = "TZ=UTC faketime --exclude-monotonic -f " + shell_quoted(clock) + " " + run;
+        out += ", its clock fixed as in the run shown";
+    }
+    out += ":\n    " + run + "\n";
     const bool keys =
         std::any_of(r.steps.begin(), r.steps.end(), [](const step& s) { return s.what == step::kind::key; });
     if (r.steps.empty()) {

@@ -9,9 +9,10 @@
 
 namespace console_exercises {
 
-// `given` is the path the learner named; `ready` what the check made of it.
-std::string by_hand(const row& r, const std::string& given, const prepared& ready,
-                    const std::string& program);
+// `given` is the path the learner named; `ready` what the check made of it; `clock`, for a row
+// whose numbers are drawn, the fixed clock of the run the check showed.
+std::string by_hand(const row& r, const std::string& given, const prepared& ready, const std::string& program,
+                    const std::string& clock = {});
 
 // `text` as one word for a POSIX shell.
 std::string shell_quoted(const std::string& text);

@@ -222,7 +222,7 @@ int check_command(const exercises& data, const invocation& o)
     }
     const char* no_color = std::getenv("NO_COLOR");
     const bool colour = platform::output_is_terminal() && (no_color == nullptr || *no_color == '\0');
-    const check_plan plan = plan_for(rows.size());
+    const check_plan plan = plan_for(runs_of(rows));
     std::size_t width = 0;
     for (const row& r : rows) {
         width = std::max(width, group_name(r.group).size());
@@ -238,8 +238,14 @@ int check_command(const exercises& data, const invocation& o)
                             {path, o.program, std::to_string(rows.size()), std::to_string(plan.at_a_time),
                              std::to_string(
                                  std::chrono::duration_cast<std::chrono::seconds>(plan.limit).count())})
-                  << (plan.limit_per_row ? translated(" each") : translated(" for all of them")) << "\n"
-                  << std::flush;
+                  << (plan.limit_per_row ? translated(" each") : translated(" for all of them")) << "\n";
+        if (runs_of(rows) > rows.size()) {
+            std::cout << filled(translated("A row whose numbers are drawn runs {1} times, each time with the "
+                                           "program's clock fixed at another time."),
+                                {std::to_string(drawn_runs)})
+                      << "\n";
+        }
+        std::cout << std::flush;
         print_row = [&](const row_result& r) {
             holding = holding || (explained && r.end.signal != 0);
             if (!holding) {
@@ -265,7 +271,7 @@ int check_command(const exercises& data, const invocation& o)
         }
         write_counts(std::cout, results);
         if (!o.row.empty()) {
-            std::cout << '\n' << by_hand(rows.front(), path, ready, o.program);
+            std::cout << '\n' << by_hand(rows.front(), path, ready, o.program, results.front().clock);
         }
     }
     if (!o.junit.empty()) {

@@ -264,6 +264,12 @@ check_plan plan_for(std::size_t /*rows*/, const sandbox::limits& limits)
     return {.at_a_time = 1, .limit = limits.wall, .limit_per_row = true};
 }
 
+// No clock is fixed here: a row whose numbers are drawn runs once, like any.
+std::size_t runs_of(const std::vector<row>& rows)
+{
+    return rows.size();
+}
+
 prepared build_sanitized(const prepared& /*first*/, const std::string& /*name*/,
                          const std::optional<library_place>& /*library*/)
 {

@@ -43,42 +43,45 @@ void set_limit(int resource, rlim_t soft, rlim_t hard, const char* what)
         fail(what);
 }
 
-// The process ids of the system's processes, from /proc, with their state, group and real user.
+// A process from /proc: its state, parent and group, and (where asked) its real user.
 struct process {
     pid_t pid;
     char state;
+    pid_t parent;
     pid_t group;
     uid_t user;
 };
 
-bool read_process(pid_t pid, process& into)
+// Read with open() rather than stdio: checks running many rows at once read /proc all the time,
+// and stdio's list of open streams is one lock for every thread.
+bool read_stat(pid_t pid, process& into)
 {
-    const std::string base = "/proc/" + std::to_string(pid);
-    FILE* stat = std::fopen((base + "/stat").c_str(), "re");
-    if (stat == nullptr)
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    // pid (comm) state ppid pgrp: comm may hold blanks and parentheses, so read past its last ')'.
     char line[512];
-    const bool got = std::fgets(line, sizeof line, stat) != nullptr;
-    std::fclose(stat);
-    if (!got)
+    const ssize_t got = read(fd, line, sizeof line - 1);
+    close(fd);
+    if (got <= 0)
         return false;
-    const char* close = std::strrchr(line, ')');
+    line[got] = '\0';
+    // pid (comm) state ppid pgrp: comm may hold blanks and parentheses, so read past its last ')'.
+    const char* end = std::strrchr(line, ')');
     int parent = 0;
     int group = 0;
-    if (close == nullptr || std::sscanf(close + 1, " %c %d %d", &into.state, &parent, &group) != 3)
+    if (end == nullptr || std::sscanf(end + 1, " %c %d %d", &into.state, &parent, &group) != 3)
         return false;
     into.pid = pid;
+    into.parent = parent;
     into.group = group;
-    struct stat info {};
-    if (::stat(base.c_str(), &info) != 0)
-        return false;
-    into.user = info.st_uid;
     return true;
 }
 
+// The pids of /proc, each given to `visit` (which returns false to stop).
 template <typename Visit>
-void each_process(Visit visit)
+void each_pid(Visit visit)
 {
     DIR* proc = opendir("/proc");
     if (proc == nullptr)
@@ -86,80 +89,123 @@ void each_process(Visit visit)
     while (const dirent* entry = readdir(proc)) {
         char* end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
-        process found{};
-        if (end != entry->d_name && *end == '\0' && read_process(static_cast<pid_t>(pid), found))
-            visit(found);
+        if (end != entry->d_name && *end == '\0' && !visit(static_cast<pid_t>(pid)))
+            break;
     }
     closedir(proc);
 }
 
+// The user of a process, from its folder in /proc; false when it is gone.
+bool user_of(pid_t pid, uid_t& user)
+{
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d", static_cast<int>(pid));
+    struct stat info {};
+    if (::stat(path, &info) != 0)
+        return false;
+    user = info.st_uid;
+    return true;
+}
+
 // Signals every process of `user` but the caller: kill(-1) from a process of that user reaches
 // exactly that user's processes, wherever they are in the tree. Done by a child that becomes the
-// user, until none is left to signal (or only zombies remain, which a signal no longer changes).
-void kill_user(uid_t user)
+// user, a few rounds while any is left to signal: a zombie, which a signal no longer changes, is
+// one too, and end() calls it again for as long as a living process of the run is left. Whether
+// the user had a process, zombies included, when it began: where none, none can start later.
+bool kill_user(uid_t user)
 {
     const pid_t killer = fork();
     if (killer == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0)
             _exit(1);
-        for (int round = 0; round < 50 && kill(-1, SIGKILL) == 0; ++round)
+        if (kill(-1, SIGKILL) != 0)
+            _exit(2);
+        for (int round = 1; round < 3 && kill(-1, SIGKILL) == 0; ++round)
             usleep(1000);
         _exit(0);
     }
+    int status = 0;
     if (killer > 0) {
-        int status = 0;
         while (waitpid(killer, &status, 0) < 0 && errno == EINTR) {
         }
     }
+    return killer <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 2;
 }
 
 }  // namespace
 
-// The parent of `pid` from /proc, or -1.
 namespace {
 
+// The parent of `pid` from /proc, or -1 (also for a zombie).
 pid_t parent_of(pid_t pid)
 {
-    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
-    if (stat == nullptr)
-        return -1;
-    char line[512];
-    const bool got = std::fgets(line, sizeof line, stat) != nullptr;
-    std::fclose(stat);
-    const char* close = got ? std::strrchr(line, ')') : nullptr;
-    char state = 0;
-    int parent = -1;
-    if (close == nullptr || std::sscanf(close + 1, " %c %d", &state, &parent) != 2 || state == 'Z')
-        return -1;
-    return parent;
+    process p{};
+    return read_stat(pid, p) && p.state != 'Z' ? p.parent : -1;
+}
+
+// The children of `pid` as its threads' /proc lists name them; false where the kernel has none.
+bool children_of(pid_t pid, std::vector<pid_t>& into)
+{
+    char path[48];
+    std::snprintf(path, sizeof path, "/proc/%d/task", static_cast<int>(pid));
+    DIR* tasks = opendir(path);
+    if (tasks == nullptr)
+        return true;  // gone: no children
+    bool listed = true;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        std::string list = std::string(path) + "/" + task->d_name + "/children";
+        const int fd = open(list.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            listed = listed && errno != ENOENT;
+            continue;
+        }
+        std::string text;
+        char chunk[512];
+        for (ssize_t got = 0; (got = read(fd, chunk, sizeof chunk)) > 0;)
+            text.append(chunk, static_cast<std::size_t>(got));
+        close(fd);
+        const char* at = text.c_str();
+        for (char* end = nullptr;; at = end) {
+            const long child = std::strtol(at, &end, 10);
+            if (end == at)
+                break;
+            into.push_back(static_cast<pid_t>(child));
+        }
+    }
+    closedir(tasks);
+    return listed;
 }
 
 }  // namespace
 
 std::vector<pid_t> descendants(pid_t leader)
 {
-    std::vector<std::pair<pid_t, pid_t>> parents;
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr)
-        return {};
-    while (const dirent* entry = readdir(proc)) {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (end != entry->d_name && *end == '\0') {
-            const pid_t parent = parent_of(static_cast<pid_t>(pid));
-            if (parent > 0)
-                parents.emplace_back(static_cast<pid_t>(pid), parent);
-        }
-    }
-    closedir(proc);
     std::vector<pid_t> found{leader};
-    for (std::size_t next = 0; next < found.size(); ++next) {
-        for (const auto& [pid, parent] : parents) {
-            if (parent == found[next])
-                found.push_back(pid);
+    bool listed = true;
+    for (std::size_t next = 0; next < found.size() && listed; ++next)
+        listed = children_of(found[next], found);
+    if (!listed) {
+        // A kernel without the lists: every process's parent, from the whole of /proc.
+        std::vector<std::pair<pid_t, pid_t>> parents;
+        each_pid([&](pid_t pid) {
+            const pid_t parent = parent_of(pid);
+            if (parent > 0)
+                parents.emplace_back(pid, parent);
+            return true;
+        });
+        found = {leader};
+        for (std::size_t next = 0; next < found.size(); ++next) {
+            for (const auto& [pid, parent] : parents) {
+                if (parent == found[next])
+                    found.push_back(pid);
+            }
         }
     }
     found.erase(found.begin());
+    // The lists name zombies too, which are no longer there to end.
+    std::erase_if(found, [](pid_t pid) { return !alive(pid); });
     return found;
 }
 
@@ -263,17 +309,36 @@ void enter(const limits& limit, const std::string& dir, bool contained, const ch
         restrict_run(dir, files, readable_paths());
 }
 
-bool left_running(pid_t group)
+namespace {
+
+// left_running(), where `users` tells whether the run's user may still have a process.
+bool left_of(pid_t group, bool users_left)
 {
     if (group <= 1)
         return false;
-    const uid_t user = run_user(group);
+    const uid_t user = users_left ? run_user(group) : 0;
+    // Nobody in the group, not even a zombie: only the run's user is left to look for.
+    const bool in_group = kill(-group, 0) == 0 || errno == EPERM;
+    if (!in_group && user == 0)
+        return false;
     bool left = false;
-    each_process([&](const process& p) {
-        if (p.state != 'Z' && (p.group == group || (user != 0 && p.user == user)))
-            left = true;
+    each_pid([&](pid_t pid) {
+        uid_t owner = 0;
+        const bool users = user != 0 && user_of(pid, owner) && owner == user;
+        if (!in_group && !users)
+            return true;
+        process p{};
+        left = read_stat(pid, p) && p.state != 'Z' && (users || p.group == group);
+        return !left;
     });
     return left;
+}
+
+}  // namespace
+
+bool left_running(pid_t group)
+{
+    return left_of(group, true);
 }
 
 bool end(pid_t group, const std::string& dir)
@@ -289,23 +354,21 @@ bool end(pid_t group, const std::string& dir)
     // a descendant (in a contained run, of the run's own first process).
     const std::vector<pid_t> started = descendants(group);
     const uid_t user = run_user(group);
+    // Whether the run's user has a process left (a zombie too): looked for in /proc only then.
     const auto kill_all = [&] {
         kill(-group, SIGKILL);
         for (const pid_t pid : started)
             kill(pid, SIGKILL);
-        if (user != 0)
-            kill_user(user);
+        return user != 0 && kill_user(user);
     };
-    const auto any_left = [&] {
-        return left_running(group) || std::any_of(started.begin(), started.end(), alive);
+    const auto any_left = [&](bool users) {
+        return left_of(group, users) || std::any_of(started.begin(), started.end(), alive);
     };
-    kill_all();
     // A killed process is gone once the kernel has torn it down: a moment, not a time limit.
-    bool left = any_left();
+    bool left = any_left(kill_all());
     for (int round = 0; left && round < 200; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        kill_all();
-        left = any_left();
+        left = any_left(kill_all());
     }
     return !left;
 }

@@ -71,6 +71,16 @@ std::vector<std::string> contain(const std::vector<std::string>& command, const 
 // folder of make_folder(), see copy_for_run()). Where runs are not contained, `command` as it is.
 std::vector<std::string> contain_program(const std::vector<std::string>& command, const limits& limit);
 
+// A program that draws numbers seeded from the clock draws the same ones for the same clock. Where
+// libfaketime is installed (Debian's libfaketime, under /usr so that a contained run sees it),
+// with_clock() gives the command that runs `command` (its first word a path) with the dates that
+// the program reads fixed at `at` ("YYYY-MM-DD hh:mm:ss", UTC), while the clocks that measure a
+// wait go on; elsewhere, or with no `at`, `command` as it is. Found out once, at the first call;
+// why_clock_not_fixed() tells what is missing. The result goes to contain_program() like any.
+bool can_fix_clock();
+const std::string& why_clock_not_fixed();
+std::vector<std::string> with_clock(const std::vector<std::string>& command, const std::string& at);
+
 // `file` copied into `folder` as `name`, readable (and, with `executable`, runnable) by everyone:
 // a run's own user, or bubblewrap as that user, can then open it. Its path.
 std::string copy_for_run(const std::string& file, const std::string& folder, const std::string& name,

@@ -1,0 +1,38 @@
+/* random-largest: right. srand(time), ten rand()%100 each on its own line, the largest, then one
+   key read with termios (no ICANON/ECHO), restored after. The transcript puts "‹key›$" at the
+   start of the line after the last one, so that line ends with a line break. (Fixed: my first
+   version left it out, against the page's transcript.) */
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <termios.h>
+#include <unistd.h>
+int randmax(int a[], int n)
+{
+    int i, max = 0;
+    for (i = 0; i < n; i++)
+        if (a[i] > max) max = a[i];
+    return max;
+}
+int main(void)
+{
+    int a[10], i;
+    struct termios old, raw;
+    srand((unsigned)time(NULL));
+    for (i = 0; i < 10; i++) {
+        a[i] = rand() % 100;
+        printf("%d\n", a[i]);
+    }
+    printf("En buyuk deger = %d\n", randmax(a, 10));
+    fflush(stdout);
+    if (tcgetattr(0, &old) == 0) {
+        raw = old;
+        raw.c_lflag &= ~(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(0, TCSANOW, &raw);
+        getchar();
+        tcsetattr(0, TCSANOW, &old);
+    }
+    return 0;
+}
