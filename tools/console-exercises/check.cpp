@@ -296,11 +296,7 @@ public:
         const std::size_t shown = e.first_failed < e.runs.size() ? e.first_failed.load() : 0;
         row_result r = e.runs[shown];
         if (!r.passed && e.runs.size() > 1) {
-            r.hints.push_back(
-                filled(translated("its numbers are drawn: run {1} of {2} failed, with the "
-                                  "program's clock fixed at {3} UTC (--row {4} shows how "
-                                  "to run it so by hand)"),
-                       {std::to_string(shown + 1), std::to_string(e.runs.size()), r.clock, r.name}));
+            add_drawn_hint(r, shown, e.runs.size());
         }
         return r;
     }
@@ -372,18 +368,6 @@ std::string drawn_once_note()
     return filled(translated("A row whose numbers are drawn ran once, on the real clock ({1}): it is "
                              "checked less surely, on one draw."),
                   {sandbox::why_clock_not_fixed()});
-}
-
-std::string clock_of(std::size_t k)
-{
-    // A day apart from noon on 1 January 2001: every run's clock reads another second.
-    constexpr std::time_t first = 978350400;
-    const std::time_t at = first + static_cast<std::time_t>(k) * 86400;
-    std::tm date{};
-    gmtime_r(&at, &date);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &date);
-    return text;
 }
 
 std::vector<row_result> check(const std::vector<std::string>& command, const std::vector<row>& rows,

@@ -56,8 +56,6 @@ std::size_t runs_of(const row& r);
 std::size_t runs_of(const std::vector<row>& rows);
 // Says that rows whose numbers are drawn ran once, and why: the clock could not be fixed.
 std::string drawn_once_note();
-// The clock of run `k` of a row whose numbers are drawn, as sandbox::with_clock() takes it.
-std::string clock_of(std::size_t k);
 
 // How the rows of one check are run: how many at a time, and the time limit that all of them
 // share, so that a program that hangs costs it once and not once a row. A row that starts when

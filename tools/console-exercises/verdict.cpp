@@ -2,10 +2,12 @@
 #include "verdict.hpp"
 
 #include <algorithm>
+#include <ctime>
 
 #include "hints.hpp"
 #include "pipe_row.hpp"
 #include "screens.hpp"
+#include "translate.hpp"
 
 namespace console_exercises {
 namespace {
@@ -108,6 +110,31 @@ std::optional<std::size_t> final_break_stand_in(const std::vector<row>& rows, co
         }
     }
     return std::nullopt;
+}
+
+long long clock_seconds(std::size_t k)
+{
+    // A day apart from noon on 1 January 2001: every run's clock reads another second.
+    constexpr long long first = 978350400;
+    return first + static_cast<long long>(k) * 86400;
+}
+
+std::string clock_of(std::size_t k)
+{
+    const auto at = static_cast<std::time_t>(clock_seconds(k));
+    std::tm date{};
+    gmtime_r(&at, &date);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &date);
+    return text;
+}
+
+void add_drawn_hint(row_result& r, std::size_t failed, std::size_t runs)
+{
+    r.hints.push_back(
+        filled(translated("its numbers are drawn: run {1} of {2} failed, with the program's clock "
+                          "fixed at {3} UTC (--row {4} shows how to run it so by hand)"),
+               {std::to_string(failed + 1), std::to_string(runs), r.clock, r.name}));
 }
 
 }  // namespace console_exercises

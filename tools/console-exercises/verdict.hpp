@@ -41,4 +41,13 @@ std::optional<std::size_t> final_break_probe(const std::vector<row>& rows);
 std::optional<std::size_t> final_break_stand_in(const std::vector<row>& rows,
                                                 const std::vector<bool>& passed);
 
+// The clock of run `k` of a row whose numbers are drawn (see drawn_runs), in seconds since 1970
+// (UTC), and as sandbox::with_clock() takes it.
+long long clock_seconds(std::size_t k);
+std::string clock_of(std::size_t k);
+
+// The hint of a row whose numbers are drawn, failed in run `failed` (from 0) of `runs`: `r` is
+// that run's result, its clock set.
+void add_drawn_hint(row_result& r, std::size_t failed, std::size_t runs);
+
 }  // namespace console_exercises

@@ -69,6 +69,52 @@ observed observation(const row& rw, const json& o)
     return seen;
 }
 
+// One run of `rw` judged, or, for a row whose numbers are drawn, each of its runs (an array, each
+// run with its clock fixed at clock_seconds() of its place): the first that failed, with its hint,
+// or else the first, as the command shows them. A run not made (null: the first did not end by
+// itself) is not judged.
+observed judged_runs(const row& rw, const json& o)
+{
+    if (!o.is_array()) {
+        observed seen = observation(rw, o);
+        judge(rw, seen.result, seen.screen, seen.waited_for_enter);
+        return seen;
+    }
+    std::optional<observed> first;
+    for (std::size_t k = 0; k < o.size(); ++k) {
+        if (o.at(k).is_null()) {
+            continue;
+        }
+        observed seen = observation(rw, o.at(k));
+        judge(rw, seen.result, seen.screen, seen.waited_for_enter);
+        seen.result.clock = clock_of(k);
+        if (!seen.result.passed) {
+            add_drawn_hint(seen.result, k, o.size());
+            return seen;
+        }
+        if (!first) {
+            first = std::move(seen);
+        }
+    }
+    return *first;
+}
+
+// How many runs each row gets (JSON rows in, a JSON array out): drawn_runs for one whose numbers
+// are drawn, else one.
+std::string runs_of_rows(const std::string& rows_text)
+{
+    json runs = json::array();
+    for (const row& r : rows_of(rows_text)) {
+        runs.push_back(draws_numbers(r) ? drawn_runs : 1);
+    }
+    return runs.dump();
+}
+
+double clock_of_run(std::size_t k)
+{
+    return static_cast<double>(clock_seconds(k));
+}
+
 // The row whose run judges every row's final line break, as the command chooses it.
 std::optional<std::size_t> final_break_row(const std::vector<row>& rows, const std::vector<observed>& runs)
 {
@@ -112,8 +158,7 @@ std::string judge_check(const std::string& rows_text, const std::string& observe
     const json seen = json::parse(observed_text);
     std::vector<observed> runs;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        runs.push_back(observation(rows[i], seen.at(i)));
-        judge(rows[i], runs.back().result, runs.back().screen, runs.back().waited_for_enter);
+        runs.push_back(judged_runs(rows[i], seen.at(i)));
     }
     if (const auto probe = final_break_row(rows, runs)) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -154,4 +199,6 @@ EMSCRIPTEN_BINDINGS(page_judge)
     emscripten::function("shows", &console_exercises::step_shown);
     emscripten::function("showsTooLittle", &console_exercises::step_short);
     emscripten::function("check", &console_exercises::judge_check);
+    emscripten::function("runsOf", &console_exercises::runs_of_rows);
+    emscripten::function("clockOfRun", &console_exercises::clock_of_run);
 }

@@ -61,9 +61,6 @@ const pageCheck = (() => {
 
     // Why a row cannot be run here, or null.
     function untypable(row) {
-        if (row.program === 'random-largest') {
-            return 'random';
-        }
         if (row.steps.some((s) => s.kind === 'line' && /[\x00-\x08\x0b-\x1f\x7f]/.test(s.text))) {
             return 'control';
         }
@@ -93,7 +90,7 @@ const pageCheck = (() => {
 
     // Runs `row` against the compiled `module` until `deadline` (performance.now()'s time) and
     // returns what it observed.
-    function runRow(module, row, deadline, j) {
+    function runRow(module, row, deadline, j, clock = null) {
         const encoder = new TextEncoder();
         const worker = new Worker('run.js');
         let screen = new Uint8Array(1024);
@@ -227,7 +224,7 @@ const pageCheck = (() => {
             ended = {signal: SIGABRT, crash: e.message};
             poke();
         };
-        worker.postMessage({wasm: module, name: 'main'});
+        worker.postMessage({wasm: module, name: 'main', clock});
 
         return (async () => {
             for (const step of row.steps) {
@@ -295,8 +292,8 @@ const pageCheck = (() => {
         })();
     }
 
-    // Checks the compiled `module` against the rows of `program`: calls progress(done, rows) as
-    // rows finish, and returns {text, report, skipped: [{name, why}], crashes: [{name, what}]}.
+    // Checks the compiled `module` against the rows of `program`: calls progress(done, runs) as
+    // runs finish (a row of drawn numbers is many runs), and returns {text, report, skipped: [{name, why}], crashes: [{name, what}]}.
     async function check(module, program, language, progress) {
         const [j, rowsText, messages] = await Promise.all([loadJudge(), json(`programs/${program}.rows.json`),
                                                            catalogue(language)]);
@@ -304,22 +301,58 @@ const pageCheck = (() => {
         const all = JSON.parse(rowsText).rows;
         const rows = all.filter((r) => !untypable(r));
         const skipped = all.filter((r) => untypable(r)).map((r) => ({name: r.name, why: untypable(r)}));
-        const atATime = Math.max(1, Math.min(rows.length, Math.max(atLeastAtATime, 4 * (navigator.hardwareConcurrency || 1))));
+        // A row whose numbers are drawn runs as often as the command runs it, each time with the
+        // date fixed as the command fixes the program's clock; its first run goes first, and the
+        // others only once it ended by itself (a program that hangs costs one run).
+        const counts = JSON.parse(j.runsOf(JSON.stringify({rows})));
+        const runs = [];
+        rows.forEach((r, i) => runs.push([i, 0]));
+        rows.forEach((r, i) => {
+            for (let k = 1; k < counts[i]; k++) {
+                runs.push([i, k]);
+            }
+        });
+        const atATime = Math.max(1, Math.min(runs.length, Math.max(atLeastAtATime, 4 * (navigator.hardwareConcurrency || 1))));
         const limit = limitSeconds * 1000;
         const deadline = performance.now() + limit;
-        const observed = new Array(rows.length);
+        const observed = rows.map((r, i) => (counts[i] > 1 ? new Array(counts[i]).fill(null) : null));
+        const firstRuns = rows.map(() => {
+            let done;
+            const promise = new Promise((resolve) => {
+                done = resolve;
+            });
+            return {promise, done};
+        });
+        const endedByItself = (seen) => !seen.timed_out && !seen.still_waiting && !seen.too_much_output &&
+                                        !seen.signal;
         let next = 0;
         let done = 0;
-        progress(0, rows.length);
+        progress(0, runs.length);
         const runner = async () => {
-            for (let i = next++; i < rows.length; i = next++) {
+            for (let n = next++; n < runs.length; n = next++) {
+                const [i, k] = runs[n];
+                const drawn = counts[i] > 1;
+                if (k > 0 && !endedByItself(await firstRuns[i].promise)) {
+                    progress(++done, runs.length);
+                    continue;
+                }
                 const started = performance.now();
-                observed[i] = await runRow(module, rows[i], Math.max(deadline, started + limit / 5), j);
-                progress(++done, rows.length);
+                const seen = await runRow(module, rows[i], Math.max(deadline, started + limit / 5), j,
+                                          drawn ? j.clockOfRun(k) : null);
+                if (drawn) {
+                    observed[i][k] = seen;
+                } else {
+                    observed[i] = seen;
+                }
+                if (k === 0) {
+                    firstRuns[i].done(seen);
+                }
+                progress(++done, runs.length);
             }
         };
         await Promise.all(Array.from({length: atATime}, runner));
-        const crashes = rows.map((r, i) => ({name: r.name, what: observed[i].crash})).filter((c) => c.what);
+        const crashes = rows.map((r, i) => ({name: r.name, what: (counts[i] > 1 ? observed[i][0] : observed[i]).crash}))
+            .filter((c) => c.what);
         const answer = JSON.parse(j.check(JSON.stringify({rows}), JSON.stringify(observed), 'main.c', limitSeconds,
                                           atATime));
         return {...answer, skipped, crashes};

@@ -45,14 +45,12 @@ const texts = {
                      'when it computes for 5 seconds without waiting for input.',
         timeLimit: (name, seconds) => `${name} computed for ${seconds} s without waiting for input: stopped.`,
         check: (size) => (size ? `Check (downloads the compiler once, ${size} MB)` : 'Check'),
-        checking: (done, rows) => `Checking main.c: ${done} of ${rows} rows run…`,
+        checking: (done, runs) => `Checking main.c: ${done} of ${runs} runs done…`,
         checkedPassed: 'Checked: main.c passed every row that decides.',
         checkedFailed: 'Checked: main.c failed a row that decides; the report says why.',
         checkFailed: (what) => `The check could not run: ${what}`,
         reportLabel: 'The check\'s report, as console-exercises check writes it',
         notRun: {
-            random: (name) => `Not run here: row ${name}, whose numbers come from the C library's rand, ` +
-                              'which gives others in the page.',
             control: (name) => `Not run here: row ${name}, whose lines hold control characters, which ` +
                                'the page does not type.',
         },
@@ -115,14 +113,12 @@ const texts = {
                      'olduğu gibi satır satır tamponlanır; girdi beklemeden 5 saniye hesaplarsa durdurulur.',
         timeLimit: (name, seconds) => `${name} girdi beklemeden ${seconds} saniye hesapladı: durduruldu.`,
         check: (size) => (size ? `Denetle (derleyici bir kez iner, ${size} MB)` : 'Denetle'),
-        checking: (done, rows) => `main.c denetleniyor: ${rows} satırdan ${done} tanesi çalıştı…`,
+        checking: (done, runs) => `main.c denetleniyor: ${runs} çalıştırmadan ${done} tanesi bitti…`,
         checkedPassed: 'Denetlendi: main.c karar veren her satırdan geçti.',
         checkedFailed: 'Denetlendi: main.c karar veren bir satırda kaldı; nedenini rapor söylüyor.',
         checkFailed: (what) => `Denetim çalıştırılamadı: ${what}`,
         reportLabel: 'Denetimin raporu, console-exercises check\'in yazdığı gibi',
         notRun: {
-            random: (name) => `Burada çalıştırılmadı: ${name} satırı; sayıları C kitaplığının rand'ından ` +
-                              'gelir, o da sayfada başka sayılar verir.',
             control: (name) => `Burada çalıştırılmadı: ${name} satırı; satırlarında sayfanın yazmadığı ` +
                                'denetim karakterleri var.',
         },

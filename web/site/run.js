@@ -19,6 +19,7 @@ class Exit {
 
 let memory = null;
 let reply = null;  // the page's answer to the read waiting for it
+let fixedDate = null;  // seconds since 1970 the program's date reads, or null for the real date
 
 const view = () => new DataView(memory.buffer);
 const bytes = (at, length) => new Uint8Array(memory.buffer, at, length);
@@ -62,7 +63,8 @@ function imports(name) {
             return ESUCCESS;
         },
         clock_time_get: (id, precision, at) => {
-            const now = id === 0 ? Date.now() * 1e6 : performance.now() * 1e6;
+            // The date, fixed where the run was given one (a check's run of drawn numbers).
+            const now = id === 0 ? (fixedDate !== null ? fixedDate * 1e9 : Date.now() * 1e6) : performance.now() * 1e6;
             view().setBigUint64(at, BigInt(Math.round(now)), true);
             return ESUCCESS;
         },
@@ -190,6 +192,7 @@ self.onmessage = ({data}) => {
         return;
     }
     if (data.wasm) {
+        fixedDate = typeof data.clock === 'number' ? data.clock : null;
         start(data.wasm, data.name).then((code) => self.postMessage({exit: code}),
                                           (e) => self.postMessage({crash: String(e && e.message || e)}));
     }

@@ -1314,7 +1314,7 @@ Object.assign(pageCases, {
     // "Check": the right solutions pass every deciding row, and the page says so; the wrong ones
     // fail, and every row the page runs has the verdict, the hints and the screens that
     // `console-exercises check --json` gives for the same file, in English and in Turkish. Only
-    // random-largest's rows and lines with control characters are not run, and the page says which.
+    // lines with control characters are not run, and the page says which.
     async own_check(env) {
         const problems = [];
         const cases = [['word-initials', 'word-initials.c', true], ['text-length', 'text-length.c', true],
@@ -1376,15 +1376,29 @@ Object.assign(pageCases, {
             }
         }
 
-        // random-largest: its rows are said as not run here.
+        // random-largest: its row of drawn numbers runs 128 times with the date fixed, as the
+        // command runs it. The C library here draws other numbers than glibc's, so the run that
+        // fails may be another: a right solution passes, and one that never compares the last
+        // number fails with the hint of a drawn row, as by the command.
+        const learners = path.join(env.source, 'tools', 'console-exercises', 'tests', 'learners', 'random-largest');
         const {page, close} = await freshPage(env);
         try {
-            await typeSolution(page, 'random-largest', '#include <stdio.h>\n\nint main(void)\n{\n    return 0;\n}\n');
-            const checked = await checkInPage(page);
-            const notes = await page.$eval('#check-notes', (e) => (e.hidden ? '' : e.textContent));
-            const rows = env.rows.filter((r) => r.program === 'random-largest');
-            if (!checked.answer || checked.answer.skipped.length !== rows.length || !notes.includes('rand')) {
-                problems.push(`random-largest: the page says ${checked.status}, notes ${notes}`);
+            for (const [file, right] of [['right-termios.c', true], ['wrong-largest-misses-last.c', false]]) {
+                const source = path.join(learners, file);
+                await typeSolution(page, 'random-largest', fs.readFileSync(source, 'utf8'));
+                const checked = await checkInPage(page);
+                if (!checked.answer) {
+                    problems.push(`${file}: no report, the page says ${checked.status}\n${indent(checked.messages)}`);
+                    continue;
+                }
+                console.log(`    ${file}: checked in ${checked.milliseconds} ms`);
+                const {report, skipped} = checked.answer;
+                const theirs = commandReport(env.command, 'random-largest', source);
+                const drawnHint = report.rows.some((r) => r.hints.some((h) => h.startsWith('its numbers are drawn: run ')));
+                if (report.passed !== right || theirs.passed !== right || skipped.length !== 0 || drawnHint === right) {
+                    problems.push(`${file}: the page says ${checked.status}, the command ${theirs.passed ? 'passed' : 'failed'}` +
+                                  ` it\n${indent(checked.text)}`);
+                }
             }
         } finally {
             await close();
