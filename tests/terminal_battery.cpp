@@ -70,8 +70,11 @@ TEST_P(TerminalFaults, LeaveTheSettingsAsTheyWere)
         }
         SKIP_UNDER_WINE(wine_cannot::pass_signals);
         // A moment for it to reach its wait; one that waits is still there however slow it is.
-        ASSERT_TRUE(t.still_running_after(200ms))
-            << "ended, though its script leaves it waiting: " << t.screen();
+        if (!t.still_running_after(200ms)) {
+            const outcome got = t.finish(5s);
+            FAIL() << "ended, though its script leaves it waiting (status " << got.status << ", signal "
+                   << got.signal << "): " << got.out;
+        }
         if (fault == ctrl_c) {
             t.type("\x03");
         } else {
