@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "pty.hpp"
 #include "sandbox.hpp"
 #include "sandbox_parts.hpp"
 
@@ -61,47 +62,6 @@ std::string on_path(const std::string& name)
             return candidate;
     }
     return "";
-}
-
-// Runs `command` with no input and its output kept; its exit status, or -1 when it did not start.
-int run_quietly(const std::vector<std::string>& command, std::string& output)
-{
-    std::vector<std::string> words = command;
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        return -1;
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&files, ends[1], STDERR_FILENO);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    close(ends[1]);
-    if (spawned == 0) {
-        char buffer[512];
-        for (ssize_t got = 0; (got = read(ends[0], buffer, sizeof buffer)) != 0;) {
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                break;
-            if (output.size() < 4096)
-                output.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-    close(ends[0]);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The bubblewrap command of contain(), with bubblewrap at `bwrap`.
@@ -226,7 +186,7 @@ void find_containment()
     // unprivileged user namespaces.
     c.bwrap = bwrap;
     std::string output;
-    if (run_quietly(bwrap_command(bwrap, {"/bin/true"}, {}, {}, true), output) != 0) {
+    if (run_quietly(bwrap_command(bwrap, {"/bin/true"}, {}, {}, true), output, true, environ) != 0) {
         c.bwrap.clear();
         while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
             output.pop_back();
@@ -364,6 +324,47 @@ char** clean_environment()
     static char* none[] = {nullptr};
     std::vector<char*>& environment = state().environment;
     return environment.empty() ? none : environment.data();
+}
+
+// See sandbox_parts.hpp.
+int run_quietly(const std::vector<std::string>& command, std::string& output, bool errors_too,
+                char* const* environment)
+{
+    std::vector<std::string> words = command;
+    const std::vector<char*> argv = console_exercises::argv_of(words);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
+    if (errors_too)
+        posix_spawn_file_actions_adddup2(&files, ends[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environment);
+    posix_spawn_file_actions_destroy(&files);
+    close(ends[1]);
+    if (spawned == 0) {
+        char buffer[512];
+        for (ssize_t got = 0; (got = read(ends[0], buffer, sizeof buffer)) != 0;) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                break;
+            if (output.size() < 4096)
+                output.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    close(ends[0]);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace sandbox

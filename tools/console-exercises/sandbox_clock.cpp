@@ -2,16 +2,14 @@
 #include "sandbox.hpp"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+
+#include "sandbox_parts.hpp"
 
 namespace sandbox {
 namespace {
@@ -64,39 +62,9 @@ bool fixes_clock(const std::string& library)
 {
     std::vector<std::string> words = clock_words(library, "2001-01-01 00:00:00");
     words.insert(words.end(), {"/usr/bin/date", "+%s"});
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        return false;
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     char* no_environment[] = {nullptr};
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), no_environment);
-    posix_spawn_file_actions_destroy(&files);
-    close(ends[1]);
     std::string output;
-    char buffer[64];
-    for (ssize_t got = 0; spawned == 0 && (got = read(ends[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno != EINTR)
-            break;
-        if (got > 0 && output.size() < 64)
-            output.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(ends[0]);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && output == "978307200\n";
+    return run_quietly(words, output, false, no_environment) == 0 && output == "978307200\n";
 }
 
 void find_faketime()

@@ -29,4 +29,10 @@ char** clean_environment();
 // where the kernel refuses the restriction. Only calls that are safe after fork().
 void restrict_run(const std::string& dir, const char* const* files, const std::vector<std::string>& readable);
 
+// Runs `command` with no input, in `environment`, and keeps the first 4 KB of its output (with
+// `errors_too` its standard error's as well; else that goes nowhere). Its exit status, or -1 when
+// it did not start or did not end by itself.
+int run_quietly(const std::vector<std::string>& command, std::string& output, bool errors_too,
+                char* const* environment);
+
 }  // namespace sandbox
