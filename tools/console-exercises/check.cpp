@@ -209,7 +209,7 @@ struct final_break_judge {
     {
         if (valid && !final_break_kept(rw.final_break, last)) {
             r.passed = false;
-            r.hints.push_back(final_break_hint(rw.final_break));
+            r.hints.emplace_back(translated(final_break_hint(rw.final_break)));
         }
     }
 };

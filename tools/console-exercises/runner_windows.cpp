@@ -10,6 +10,7 @@
 
 #include "pipe_row.hpp"
 #include "screens.hpp"
+#include "translate.hpp"
 
 namespace console_exercises {
 namespace {
@@ -237,7 +238,7 @@ pipe_check check_through_pipes(const std::string& executable, const std::vector<
                 ++at;
             r.first_difference = at;
             if (final_screen(r.expected) == final_screen(r.actual))
-                r.hints.push_back(final_break_hint(p->final_break));
+                r.hints.emplace_back(translated(final_break_hint(p->final_break)));
         }
         if (got.timed_out && p->presses_keys)
             r.hints.emplace_back(

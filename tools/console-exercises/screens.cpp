@@ -152,7 +152,7 @@ bool final_break_kept(final_break rule, std::optional<char> last_byte)
     }
 }
 
-std::string final_break_hint(final_break rule)
+const char* final_break_hint(final_break rule)
 {
     return rule == final_break::with
                ? "no line break at the end: the exercise's output ends with one (end the last line with \\n)"

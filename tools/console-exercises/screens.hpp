@@ -41,7 +41,8 @@ bool same_final_screen(const row& r, std::string_view screen, std::size_t* diffe
 // row's rule for its final line break; a row that does not judge it is always kept.
 bool final_break_kept(final_break rule, std::optional<char> last_byte);
 
-// The hint for a final line break not kept, in words a learner can act on.
-std::string final_break_hint(final_break rule);
+// The hint for a final line break not kept, in words a learner can act on: in English, as the
+// message that translated() looks up (po/tr.po has it).
+const char* final_break_hint(final_break rule);
 
 }  // namespace console_exercises

@@ -164,7 +164,7 @@ std::string judge_check(const std::string& rows_text, const std::string& observe
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (!final_break_kept(rows[i].final_break, runs[*probe].last)) {
                 runs[i].result.passed = false;
-                runs[i].result.hints.push_back(final_break_hint(rows[i].final_break));
+                runs[i].result.hints.emplace_back(translated(final_break_hint(rows[i].final_break)));
             }
         }
     }

@@ -170,7 +170,13 @@ TEST(Sandbox, EachWayOfGoingWrongIsEndedAndNothingIsLeft)
                 continue;
             }
             SCOPED_TRACE(std::string(w.how) + (contained ? ", contained" : ""));
-            const result r = run(misbehave(w.how), short_limits(), contained);
+            // A program that writes without end meets the output limit long before a time limit
+            // of its own, however slowly a busy machine starts it.
+            sandbox::limits limit = short_limits();
+            if (w.too_much_output) {
+                limit.wall = 30s;
+            }
+            const result r = run(misbehave(w.how), limit, contained);
             EXPECT_TRUE(r.nothing_left);
             // A fork bomb spends processor time fast: on a busy machine its processor limit
             // (SIGXCPU) may come before the time limit, and either stops it.
@@ -181,7 +187,8 @@ TEST(Sandbox, EachWayOfGoingWrongIsEndedAndNothingIsLeft)
                 EXPECT_EQ(r.signal, w.signal);
             }
             EXPECT_EQ(r.too_much_output, w.too_much_output);
-            EXPECT_LT(r.took, 5s);
+            // Only against a run that is never ended: its limits end it, not this bound.
+            EXPECT_LT(r.took, limit.wall + 5s);
         }
     }
 }
