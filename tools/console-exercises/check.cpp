@@ -298,6 +298,9 @@ public:
         if (!r.passed && e.runs.size() > 1) {
             add_drawn_hint(r, shown, e.runs.size());
         }
+        judge_draws(r, e.runs.size(), std::all_of(e.runs.begin(), e.runs.end(), [&](const row_result& run) {
+                        return run.actual == e.runs.front().actual;
+                    }));
         return r;
     }
 

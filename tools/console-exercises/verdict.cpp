@@ -129,6 +129,17 @@ std::string clock_of(std::size_t k)
     return text;
 }
 
+void judge_draws(row_result& r, std::size_t runs, bool same_screens)
+{
+    if (r.passed && runs > 1 && same_screens) {
+        r.passed = false;
+        r.hints.emplace_back(
+            translated("the same numbers in every run, though the program's clock was fixed at "
+                       "another time in each: seed the generator with the time "
+                       "(srand(time(NULL))) before the first number is drawn"));
+    }
+}
+
 void add_drawn_hint(row_result& r, std::size_t failed, std::size_t runs)
 {
     r.hints.push_back(

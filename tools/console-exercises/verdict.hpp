@@ -50,4 +50,9 @@ std::string clock_of(std::size_t k);
 // that run's result, its clock set.
 void add_drawn_hint(row_result& r, std::size_t failed, std::size_t runs);
 
+// Fails `r`, the first of the runs of a row whose numbers are drawn, where every run passed with
+// the same screen (`same_screens`): with the clock fixed at another time in each run, the numbers
+// were the same, so the generator was not seeded with the time the exercise seeds it with.
+void judge_draws(row_result& r, std::size_t runs, bool same_screens);
+
 }  // namespace console_exercises

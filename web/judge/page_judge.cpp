@@ -81,8 +81,10 @@ observed judged_runs(const row& rw, const json& o)
         return seen;
     }
     std::optional<observed> first;
+    bool same_screens = true;
     for (std::size_t k = 0; k < o.size(); ++k) {
         if (o.at(k).is_null()) {
+            same_screens = false;
             continue;
         }
         observed seen = observation(rw, o.at(k));
@@ -94,8 +96,11 @@ observed judged_runs(const row& rw, const json& o)
         }
         if (!first) {
             first = std::move(seen);
+        } else {
+            same_screens = same_screens && seen.screen == first->screen;
         }
     }
+    judge_draws(first->result, o.size(), same_screens);
     return *first;
 }
 

@@ -1379,11 +1379,14 @@ Object.assign(pageCases, {
         // random-largest: its row of drawn numbers runs 128 times with the date fixed, as the
         // command runs it. The C library here draws other numbers than glibc's, so the run that
         // fails may be another: a right solution passes, and one that never compares the last
-        // number fails with the hint of a drawn row, as by the command.
+        // number fails with the hint of a drawn row, and one that never seeds the generator with
+        // the hint of the same numbers in every run, as by the command.
         const learners = path.join(env.source, 'tools', 'console-exercises', 'tests', 'learners', 'random-largest');
         const {page, close} = await freshPage(env);
         try {
-            for (const [file, right] of [['right-termios.c', true], ['wrong-largest-misses-last.c', false]]) {
+            for (const [file, right, hint] of [['right-termios.c', true, null],
+                                               ['wrong-largest-misses-last.c', false, 'its numbers are drawn: run '],
+                                               ['wrong-no-srand.c', false, 'the same numbers in every run']]) {
                 const source = path.join(learners, file);
                 await typeSolution(page, 'random-largest', fs.readFileSync(source, 'utf8'));
                 const checked = await checkInPage(page);
@@ -1394,8 +1397,8 @@ Object.assign(pageCases, {
                 console.log(`    ${file}: checked in ${checked.milliseconds} ms`);
                 const {report, skipped} = checked.answer;
                 const theirs = commandReport(env.command, 'random-largest', source);
-                const drawnHint = report.rows.some((r) => r.hints.some((h) => h.startsWith('its numbers are drawn: run ')));
-                if (report.passed !== right || theirs.passed !== right || skipped.length !== 0 || drawnHint === right) {
+                const hinted = hint !== null && report.rows.some((r) => r.hints.some((h) => h.startsWith(hint)));
+                if (report.passed !== right || theirs.passed !== right || skipped.length !== 0 || hinted === right) {
                     problems.push(`${file}: the page says ${checked.status}, the command ${theirs.passed ? 'passed' : 'failed'}` +
                                   ` it\n${indent(checked.text)}`);
                 }
