@@ -162,8 +162,15 @@ bool explain_error_output(const std::vector<std::string>& command, const row& rw
 // output through pipes tells nothing).
 // The program's own last byte once learned, for each program this process has checked: a class
 // check runs a learner's rows one check at a time, and one run through pipes judges them all.
+// Its standard error in that run, and the row it was, judge that row too: what the exercise
+// writes on standard output must be there through a pipe.
+struct learned_run {
+    std::optional<char> last;
+    std::string error_output;
+    std::string row;
+};
 std::mutex learned_lock;
-std::map<std::vector<std::string>, std::optional<char>> learned;
+std::map<std::vector<std::string>, learned_run> learned;
 
 struct final_break_judge {
     std::vector<std::string> command;
@@ -172,6 +179,8 @@ struct final_break_judge {
     bool known = false;        // the judgement is known, or there is none to make
     bool valid = false;        // it can be made
     std::optional<char> last;  // the program's own last byte through pipes; none for no output
+    std::string error_output;  // what it wrote on standard error there
+    std::string piped_row;     // the name of the row run through pipes
 
     final_break_judge(std::vector<std::string> program, const std::vector<row>& rows,
                       const sandbox::limits& limits)
@@ -183,34 +192,47 @@ struct final_break_judge {
             const std::scoped_lock hold(learned_lock);
             if (const auto found = learned.find(command); found != learned.end()) {
                 known = valid = true;
-                last = found->second;
+                last = found->second.last;
+                error_output = found->second.error_output;
+                piped_row = found->second.row;
                 return;
             }
         }
         if (probe) {
+            piped_row = rows[*probe].name;
             piped = std::async(std::launch::async, piped_output, command, through_pipes(rows[*probe])->input,
-                               limits);
+                               limits, &error_output);
         }
     }
 
-    // Takes the piped run's output once the probe row has passed.
-    void learn(const std::optional<std::string>& output)
+    // Takes the piped run's output once the probe row (or `stand_in`) has passed.
+    void learn(const std::optional<std::string>& output, const std::string& stand_in = "")
     {
         known = true;
         valid = output.has_value();
         last = !output || output->empty() ? std::nullopt : std::optional<char>(output->back());
+        if (!stand_in.empty()) {
+            piped_row = stand_in;
+        }
         if (valid) {
             const std::scoped_lock hold(learned_lock);
-            learned[command] = last;
+            learned[command] = {last, error_output, piped_row};
         }
     }
 
-    void apply(const row& rw, row_result& r) const
+    // Judges `r`'s final line break, and, for the row run through pipes, its standard error.
+    // Whether that row failed for what it wrote there: its final line break was then judged on
+    // standard output alone, and is not told.
+    bool apply(const row& rw, row_result& r) const
     {
+        if (valid && r.passed && rw.name == piped_row && judge_error_output(r, error_output)) {
+            return true;
+        }
         if (valid && !final_break_kept(rw.final_break, last)) {
             r.passed = false;
             r.hints.emplace_back(translated(final_break_hint(rw.final_break)));
         }
+        return false;
     }
 };
 
@@ -424,8 +446,9 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
             row_result& r = results[k];
             const bool passed = r.passed;
             const std::size_t hints = r.hints.size();
-            judge.apply(rows[k], r);
-            if (passed && !r.passed) {
+            if (judge.apply(rows[k], r)) {
+                on_error_output[k] = true;
+            } else if (passed && !r.passed) {
                 failed_on_break.push_back(k);
             } else if (on_error_output[k] && r.hints.size() > hints) {
                 r.hints.pop_back();  // judged on standard output alone, as below
@@ -504,7 +527,9 @@ std::vector<row_result> check(const std::vector<std::string>& command, const std
             judge.piped.wait();
         }
         if (piped) {
-            judge.learn(piped_output(command, piped->input, limits));
+            judge.error_output.clear();
+            judge.learn(piped_output(command, piped->input, limits, &judge.error_output),
+                        rows[*stand_in].name);
         } else {
             judge.known = true;
         }

@@ -14,7 +14,7 @@
 namespace console_exercises {
 
 std::optional<std::string> piped_output(const std::vector<std::string>& command, const std::string& input,
-                                        const sandbox::limits& limits)
+                                        const sandbox::limits& limits, std::string* error_output)
 {
     using clock = std::chrono::steady_clock;
     std::signal(SIGPIPE, SIG_IGN);
@@ -28,6 +28,10 @@ std::optional<std::string> piped_output(const std::vector<std::string>& command,
         ::close(in[1]);
         return std::nullopt;
     }
+    int err[2] = {-1, -1};
+    if (error_output != nullptr && ::pipe2(err, O_CLOEXEC) != 0) {
+        err[0] = err[1] = -1;
+    }
     const std::string dir = sandbox::make_folder();
     // As on the terminal: contained where runs can be, under the limits all the same.
     const bool contained = sandbox::can_contain();
@@ -38,14 +42,17 @@ std::optional<std::string> piped_output(const std::vector<std::string>& command,
     if (pid == 0) {
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
-        ::dup2(null, 2);
+        ::dup2(err[1] >= 0 ? err[1] : null, 2);
         sandbox::enter(limits, dir, contained, argv.data());
         ::execv(argv[0], argv.data());
         _exit(127);
     }
-    for (const int fd : {in[0], out[1], null}) {
-        ::close(fd);
+    for (const int fd : {in[0], out[1], null, err[1]}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
+    int from_errors = err[0];
     ::fcntl(in[1], F_SETFL, O_NONBLOCK);
     const auto deadline = clock::now() + limits.wall;
     std::string written;
@@ -58,10 +65,21 @@ std::optional<std::string> piped_output(const std::vector<std::string>& command,
     }
     while (!ended && clock::now() < deadline &&
            written.size() <= static_cast<std::size_t>(limits.output_bytes)) {
-        pollfd fds[2] = {{out[0], POLLIN, 0}, {to_program, POLLOUT, 0}};
+        // A descriptor of -1 is left out of the poll.
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {to_program, POLLOUT, 0}, {from_errors, POLLIN, 0}};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
-        if (::poll(fds, to_program < 0 ? 1 : 2, static_cast<int>(left.count()) + 1) < 0) {
+        if (::poll(fds, 3, static_cast<int>(left.count()) + 1) < 0) {
             continue;
+        }
+        if (from_errors >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            char chunk[4096];
+            const ssize_t got = ::read(from_errors, chunk, sizeof chunk);
+            if (got <= 0) {
+                ::close(from_errors);
+                from_errors = -1;
+            } else if (error_output->size() <= static_cast<std::size_t>(limits.output_bytes)) {
+                error_output->append(chunk, static_cast<std::size_t>(got));
+            }
         }
         if ((fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
             const ssize_t n = ::write(to_program, input.data() + sent, input.size() - sent);
@@ -85,6 +103,16 @@ std::optional<std::string> piped_output(const std::vector<std::string>& command,
         ::close(to_program);
     }
     ::close(out[0]);
+    if (from_errors >= 0) {
+        // What it wrote there before its output closed; not what comes after.
+        ::fcntl(from_errors, F_SETFL, O_NONBLOCK);
+        char chunk[4096];
+        for (ssize_t got = 0; (got = ::read(from_errors, chunk, sizeof chunk)) > 0 &&
+                              error_output->size() <= static_cast<std::size_t>(limits.output_bytes);) {
+            error_output->append(chunk, static_cast<std::size_t>(got));
+        }
+        ::close(from_errors);
+    }
     // Its output closed, it may still run: it has until the deadline to end.
     int raw = 0;
     bool finished = false;

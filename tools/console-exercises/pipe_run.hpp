@@ -12,9 +12,10 @@
 
 namespace console_exercises {
 
-// The program's standard output (standard error is dropped) with `input` written to it and then
-// closed; none when it did not end within the limits.
+// The program's standard output with `input` written to it and then closed; none when it did not
+// end within the limits. Its standard error is dropped, or, with `error_output`, kept there (as much
+// as the output limit allows).
 std::optional<std::string> piped_output(const std::vector<std::string>& command, const std::string& input,
-                                        const sandbox::limits& limits);
+                                        const sandbox::limits& limits, std::string* error_output = nullptr);
 
 }  // namespace console_exercises

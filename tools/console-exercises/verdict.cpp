@@ -129,6 +129,15 @@ std::string clock_of(std::size_t k)
     return text;
 }
 
+bool judge_error_output(row_result& r, std::string_view error_output)
+{
+    if (!add_error_output_hint(r, error_output)) {
+        return false;
+    }
+    r.passed = false;
+    return true;
+}
+
 void judge_draws(row_result& r, std::size_t runs, bool same_screens)
 {
     if (r.passed && runs > 1 && same_screens) {

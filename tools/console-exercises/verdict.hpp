@@ -50,6 +50,12 @@ std::string clock_of(std::size_t k);
 // that run's result, its clock set.
 void add_drawn_hint(row_result& r, std::size_t failed, std::size_t runs);
 
+// Fails `r`, the row that was run through pipes, where the program wrote on standard error
+// `error_output` text that the row's screen holds: the exercise writes it on standard output, and
+// through a pipe or into a file it is not there (the library's own diagnostics aside). Whether it
+// failed it; the hint says what went there.
+bool judge_error_output(row_result& r, std::string_view error_output);
+
 // Fails `r`, the first of the runs of a row whose numbers are drawn, where every run passed with
 // the same screen (`same_screens`): with the clock fixed at another time in each run, the numbers
 // were the same, so the generator was not seeded with the time the exercise seeds it with.

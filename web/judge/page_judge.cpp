@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hints.hpp"
 #include "report.hpp"
 #include "screens.hpp"
 #include "translate.hpp"
@@ -46,6 +47,7 @@ struct observed {
     std::string screen;
     bool waited_for_enter = false;
     std::optional<char> last;  // the program's own last byte on standard output; none for no output
+    std::string error_output;  // what it wrote on standard error
 };
 
 observed observation(const row& rw, const json& o)
@@ -63,6 +65,7 @@ observed observation(const row& rw, const json& o)
     r.output_after_input = o.value("output_after_input", false);
     r.key_echoed = o.value("key_echoed", false);
     seen.waited_for_enter = o.value("waited_for_enter", false);
+    seen.error_output = bytes_of(o.value("error", std::string()));
     if (o.contains("last") && o.at("last").is_number()) {
         seen.last = static_cast<char>(o.at("last").get<int>());
     }
@@ -165,12 +168,39 @@ std::string judge_check(const std::string& rows_text, const std::string& observe
     for (std::size_t i = 0; i < rows.size(); ++i) {
         runs.push_back(judged_runs(rows[i], seen.at(i)));
     }
+    std::vector<bool> break_failed(rows.size(), false);
+    std::optional<std::size_t> on_error_output;
     if (const auto probe = final_break_row(rows, runs)) {
+        // The command runs that row through pipes, where standard error is apart: what the
+        // exercise writes on standard output must be there; the page has it from the row's run.
+        if (runs[*probe].result.passed &&
+            judge_error_output(runs[*probe].result, runs[*probe].error_output)) {
+            on_error_output = probe;
+        }
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!final_break_kept(rows[i].final_break, runs[*probe].last)) {
+            if (i != on_error_output && !final_break_kept(rows[i].final_break, runs[*probe].last)) {
+                break_failed[i] = true;
                 runs[i].result.passed = false;
                 runs[i].result.hints.emplace_back(translated(final_break_hint(rows[i].final_break)));
             }
+        }
+    }
+    // A failed row that ended by itself, run again by the command with standard error apart: the
+    // page has that from the row's run. Where it explains the row, the final line break (judged on
+    // standard output alone) is not told.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        row_result& r = runs[i].result;
+        const ending& e = r.end;
+        const bool ended_by_itself = e.signal == 0 && !e.timed_out && !e.still_waiting && !e.too_much_output;
+        if (r.passed || !ended_by_itself || i == on_error_output) {
+            continue;
+        }
+        const std::string break_hint = break_failed[i] ? r.hints.back() : std::string();
+        if (break_failed[i]) {
+            r.hints.pop_back();
+        }
+        if (!add_error_output_hint(r, runs[i].error_output) && break_failed[i]) {
+            r.hints.push_back(break_hint);
         }
     }
     std::vector<row_result> results;

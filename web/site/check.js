@@ -104,6 +104,8 @@ const pageCheck = (() => {
         let readSince = 0;
         let lastWrite = performance.now();
         let last = null;     // the program's own last byte on standard output
+        const errors = [];   // what it wrote on standard error (on the screen too), up to the limit
+        let errorBytes = 0;
         let ended = null;
         const seen = {typed_count: 0, output_after_input: false, key_echoed: false, waited_for_enter: false,
                       timed_out: false, still_waiting: false, too_much_output: false, signal: 0, status: -1};
@@ -188,6 +190,10 @@ const pageCheck = (() => {
                 lastWrite = performance.now();
                 if (!data.error && data.write.length > 0) {
                     last = data.write[data.write.length - 1];
+                }
+                if (data.error && errorBytes < outputLimit) {
+                    errors.push(data.write.slice(0, outputLimit - errorBytes));
+                    errorBytes += errors[errors.length - 1].length;
                 }
                 if (drawn > outputLimit) {
                     seen.too_much_output = true;
@@ -287,6 +293,9 @@ const pageCheck = (() => {
             }
             seen.screen = byteString(screen.subarray(0, drawn));
             seen.last = last;
+            const errorOutput = new Uint8Array(errorBytes);
+            errors.reduce((at, chunk) => (errorOutput.set(chunk, at), at + chunk.length), 0);
+            seen.error = byteString(errorOutput);
             seen.crash = ended.crash || null;
             return seen;
         })();

@@ -1319,7 +1319,8 @@ Object.assign(pageCases, {
         const problems = [];
         const cases = [['word-initials', 'word-initials.c', true], ['text-length', 'text-length.c', true],
                        ['student-records', 'student-records.c', true], ['text-length', 'text-length-bytes.c', false],
-                       ['word-initials', 'word-initials-echo.c', false], ['word-initials', 'word-initials-break.c', false]];
+                       ['word-initials', 'word-initials-echo.c', false], ['word-initials', 'word-initials-break.c', false],
+                       ['letter-counter', 'letter-counter-stderr.c', false], ['text-length', 'text-length-stderr.c', false]];
         for (const languages of [null, ['tr-TR', 'tr']]) {
             const {page, close} = await freshPage(env, {languages});
             try {
