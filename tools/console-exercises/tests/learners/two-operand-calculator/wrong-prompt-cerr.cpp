@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <iostream>
 
-static bool read_int(const char *what, int &v)
+static bool read_int(const char* what, int& v)
 {
     long long x;
     if (!(std::cin >> x)) {
@@ -38,9 +38,15 @@ int main()
     uint32_t ua = (uint32_t)a, ub = (uint32_t)b;
     int r;
     switch (op) {
-    case '*': r = (int)(ua * ub); break;
-    case '+': r = (int)(ua + ub); break;
-    case '-': r = (int)(ua - ub); break;
+    case '*':
+        r = (int)(ua * ub);
+        break;
+    case '+':
+        r = (int)(ua + ub);
+        break;
+    case '-':
+        r = (int)(ua - ub);
+        break;
     case '/':
         if (b == 0) {
             std::cerr << "two-operand-calculator: division by zero\n";
