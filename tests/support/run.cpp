@@ -335,15 +335,8 @@ session::~session()
 
 void session::send(std::string_view bytes) const
 {
-    while (!bytes.empty() && in_ >= 0) {
-        const ssize_t done = ::write(in_, bytes.data(), bytes.size());
-        if (done < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(done));
+    if (in_ >= 0) {
+        console_exercises::write_all(in_, bytes);
     }
 }
 

@@ -176,18 +176,23 @@ bool terminal_process::read_error(std::string& into) const
     return came;
 }
 
-void terminal_process::type(std::string_view keys) const
+void write_all(int fd, std::string_view bytes)
 {
-    while (!keys.empty()) {
-        const ssize_t done = ::write(master_, keys.data(), keys.size());
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
         if (done < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return;
         }
-        keys.remove_prefix(static_cast<std::size_t>(done));
+        bytes.remove_prefix(static_cast<std::size_t>(done));
     }
+}
+
+void terminal_process::type(std::string_view keys) const
+{
+    write_all(master_, keys);
 }
 
 bool terminal_process::ended(exit_state& state)

@@ -27,6 +27,9 @@ using duration = std::chrono::milliseconds;
 // the null pointer.
 std::vector<char*> argv_of(std::vector<std::string>& words);
 
+// Writes all of `bytes` to `fd`, again where a signal interrupted it; stops at an error.
+void write_all(int fd, std::string_view bytes);
+
 // How a run ended.
 struct ending {
     int status = -1;                // exit status, or -1 when it did not exit by itself
